@@ -11,7 +11,7 @@ SANITIZED="${SCRIBBET_ASAN_BUILD_DIR:-$ROOT/build-asan}"
 "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
-(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+(cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$(nproc)")
 
 # Any report stops the test that made it: no finding passes as a warning.
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -20,4 +20,4 @@ cmake -S "$ROOT" -B "$SANITIZED" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBBET_BU
 cmake --build "$SANITIZED" -j "$(nproc)" --target unit_tests
 # Only unit_tests is built here: the window test programs are left out.
 (cd "$SANITIZED" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$')
+  ctest --output-on-failure --timeout 300 -j "$(nproc)" -E '_NOT_BUILT$')
