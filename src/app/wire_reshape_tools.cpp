@@ -1,4 +1,7 @@
+#include <tuple>
+
 #include "app/wiring.h"
+#include "platform/long_work.h"
 #include "reshape/case_width.h"
 #include "reshape/delete_spaces_dialog.h"
 #include "reshape/indent_dialog.h"
@@ -13,26 +16,37 @@ void WireReshapeTools(MainWindow& window, const Services& services) {
     Prompts& prompts = services.prompts;
     ToolWindows& tools = window.Tools();
 
-    const std::pair<const char*, CaseWidth> conversions[] = {
-        {"convert.upper", CaseWidth::Upper},
-        {"convert.lower", CaseWidth::Lower},
-        {"convert.fullWidth", CaseWidth::FullWidth},
-        {"convert.halfWidth", CaseWidth::HalfWidth},
+    // Each command computes on a copy of the text away from the interface
+    // thread and writes the result once; a cancel leaves the document.
+    const std::tuple<const char*, const char*, CaseWidth> conversions[] = {
+        {"convert.upper", "到大写", CaseWidth::Upper},
+        {"convert.lower", "到小写", CaseWidth::Lower},
+        {"convert.fullWidth", "到全角", CaseWidth::FullWidth},
+        {"convert.halfWidth", "到半角", CaseWidth::HalfWidth},
     };
-    for (const auto& [command, conversion] : conversions) {
-        window.SetCommand(command, [&document, conversion = conversion] {
-            document.SetText(ConvertCaseWidth(document.GetText(), conversion));
+    for (const auto& [command, caption, conversion] : conversions) {
+        window.SetCommand(command, [&window, &document, caption = caption, conversion = conversion] {
+            auto converted =
+                RunLong(&window, caption, [text = document.GetText(), conversion](Progress&) {
+                    return ConvertCaseWidth(text, conversion);
+                });
+            if (converted) document.SetText(*converted);
         });
     }
 
-    window.SetCommand("lineBreaks.collapse", [&document] {
+    window.SetCommand("lineBreaks.collapse", [&window, &document] {
+        auto collapsed = RunLong(&window, "多换行符变单换行符",
+                                 [text = document.GetText()](Progress&) {
+                                     return CollapseLineBreaks(text);
+                                 });
         // A text without a double line break is not written at all.
-        if (const auto collapsed = CollapseLineBreaks(document.GetText())) {
-            document.SetText(*collapsed);
-        }
+        if (collapsed && *collapsed) document.SetText(**collapsed);
     });
-    window.SetCommand("paragraphs.merge", [&document] {
-        document.SetText(MergeParagraphs(document.GetText()));
+    window.SetCommand("paragraphs.merge", [&window, &document] {
+        auto merged = RunLong(&window, "合为一段", [text = document.GetText()](Progress&) {
+            return MergeParagraphs(text);
+        });
+        if (merged) document.SetText(*merged);
     });
 
     window.SetCommand("lineBreaks.count", [&document, &prompts, &tools] {

@@ -1,6 +1,7 @@
 #include "cli/tool_command.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "reshape/case_width.h"
@@ -51,14 +52,27 @@ ToolResult RunSeparatorReplace(const ToolCall& call, AnsiText&& text) {
     return Done(SeparatorReplace(text, separator, fields));
 }
 
+// A regex command's text, or its refusal: a run that did not complete
+// writes nothing. A stop can only come from the time limit here, which the
+// user set to end a search that ran too long: told as a give-up.
+ToolResult RegexDoneOrRefused(RegexEdit edit, AnsiText&& text) {
+    if (edit.run.verdict == RegexVerdict::Stopped) edit.run.verdict = RegexVerdict::TooComplex;
+    if (!edit.run.Complete()) return {std::nullopt, RegexRefusalMessage(edit.run)};
+    return DoneOrKept(std::move(edit.text), std::move(text));
+}
+
 ToolResult RunRegexReplace(const ToolCall& call, AnsiText&& text) {
-    return DoneOrKept(
-        RegexReplace(text, call.Value("pattern"), call.Value("with"), call.HasFlag("match-case")),
-        std::move(text));
+    NoProgress never;
+    RegexEdit edit = RegexReplace(text, call.Value("pattern"), call.Value("with"),
+                                  call.HasFlag("match-case"), call.progress ? *call.progress : never);
+    return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
 
 ToolResult RunRegexExtract(const ToolCall& call, AnsiText&& text) {
-    return Done(RegexExtract(text, call.Value("pattern"), call.HasFlag("match-case")));
+    NoProgress never;
+    RegexEdit edit = RegexExtract(text, call.Value("pattern"), call.HasFlag("match-case"),
+                                  call.progress ? *call.progress : never);
+    return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
 
 ToolResult RunDeleteRange(const ToolCall& call, AnsiText&& text) {
@@ -123,10 +137,16 @@ ToolResult RunSelectParagraphs(const ToolCall& call, AnsiText&& text) {
     return Done(SelectParagraphs(text, call.Value("numbers"), choice));
 }
 
-ToolResult RunToSeconds(const ToolCall&, AnsiText&& text) { return Done(DurationsToSeconds(text)); }
+ToolResult RunToSeconds(const ToolCall& call, AnsiText&& text) {
+    NoProgress never;
+    RegexEdit edit = DurationsToSeconds(text, call.progress ? *call.progress : never);
+    return RegexDoneOrRefused(std::move(edit), std::move(text));
+}
 
-ToolResult RunFromSeconds(const ToolCall&, AnsiText&& text) {
-    return Done(SecondsToDurations(text));
+ToolResult RunFromSeconds(const ToolCall& call, AnsiText&& text) {
+    NoProgress never;
+    RegexEdit edit = SecondsToDurations(text, call.progress ? *call.progress : never);
+    return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
 
 ToolResult RunNumberedLines(const ToolCall& call, AnsiText&&) {
@@ -358,6 +378,17 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
             }
             call.target = OutputTarget::File;
             call.outputPath = *path;
+        } else if (name == "--timeout") {
+            const auto seconds = takeValue();
+            if (!seconds) return Error(missing);
+            // Whole or decimal seconds, above 0 and at most a year.
+            char* end = nullptr;
+            const double value = std::strtod(seconds->c_str(), &end);
+            if (seconds->empty() || end != seconds->c_str() + seconds->size() || !(value > 0) ||
+                value > 366.0 * 24 * 3600) {
+                return Error("option --timeout takes a number of seconds above 0");
+            }
+            call.timeoutSeconds = value;
         } else if (name == "--in-place" || name == "--backup") {
             if (const auto error = noValue()) return Error(*error);
             if (name == "--backup") {
@@ -439,7 +470,9 @@ std::string ToolListHelp() {
         "  --in-place       write FILE back (atomically) as the editor would save it:\n"
         "                   what follows the end of the text is not kept\n"
         "  --backup         with --in-place: keep the old bytes in FILE.bak\n"
-        "When a tool refuses (a result too long), nothing is written and the status is 1;\n"
+        "  --timeout SECONDS  give up a regular-expression search that runs longer\n"
+        "When a tool refuses (a result too long, a regular expression that does not\n"
+        "compile or that the engine gives up on), nothing is written and the status is 1;\n"
         "a bad command line gives status 2, a file that cannot be read or written 1.\n"
         "\n"
         "Tools (scribbet-tool TOOL --help for the options):\n";

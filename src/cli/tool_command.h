@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/progress.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -60,6 +61,10 @@ struct ToolCall {
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
     bool help = false;       // the tool's --help: nothing else is done
+    // --timeout: how long a regular-expression search may run; 0 is no limit.
+    double timeoutSeconds = 0;
+    // Where the tools that can run long look whether to stop; none: never.
+    Progress* progress = nullptr;
 
     [[nodiscard]] bool HasFlag(std::string_view flag) const;
     // The value of an option, empty when it was not given.

@@ -2,9 +2,13 @@
 // scripts and pipelines. The tools themselves are in cli/tool_command.h;
 // this file only reads the arguments, the file or stream, and writes.
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -110,7 +114,31 @@ int Run(const std::vector<std::string>& args) {
     // Only a backup needs the file's own bytes; without one they would
     // double what a large document holds in memory while the tool runs.
     if (!call.backup) bytes.reset();
-    ToolResult result = RunToolCall(call, std::move(text));
+    // The time limit is a stop request raised from beside the tool, so the
+    // search ends where it stands, and nothing is written.
+    StopFlagProgress progress;
+    ToolCall timed = call;
+    timed.progress = &progress;
+    std::mutex finishedLock;
+    std::condition_variable finishedSignal;
+    bool finished = false;
+    std::thread timer;
+    if (call.timeoutSeconds > 0) {
+        timer = std::thread([&] {
+            std::unique_lock<std::mutex> lock(finishedLock);
+            const auto limit = std::chrono::duration<double>(call.timeoutSeconds);
+            if (!finishedSignal.wait_for(lock, limit, [&] { return finished; })) progress.RequestStop();
+        });
+    }
+    ToolResult result = RunToolCall(timed, std::move(text));
+    if (timer.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(finishedLock);
+            finished = true;
+        }
+        finishedSignal.notify_one();
+        timer.join();
+    }
     if (!result.text) return Fail(result.error, kFailed);
 
     switch (call.target) {

@@ -13,6 +13,7 @@
 
 #include "core/code_page.h"
 #include "generate/number_field.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 namespace {
@@ -156,7 +157,16 @@ AccountOptions AccountPasswordDialog::ReadOptions() const {
 
 void AccountPasswordDialog::Generate() {
     // One write: the list replaces the text as one undo step.
-    m_document.SetText(GenerateAccounts(*m_random, ReadOptions()));
+    // The draws are made from a copy of the run's source, taken over only
+    // with the list: a cancelled run draws nothing.
+    auto generated = RunLong(this, "生成账号密码",
+                             [source = *m_random, options = ReadOptions()](Progress&) mutable {
+                                 AnsiText list = GenerateAccounts(source, options);
+                                 return std::make_pair(std::move(list), source);
+                             });
+    if (!generated) return;
+    m_random->TakeStateOf(generated->second);
+    m_document.SetText(generated->first);
 }
 
 }  // namespace scribbet

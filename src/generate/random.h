@@ -27,6 +27,12 @@ public:
     int NextInRange(int min, int max);
 
     [[nodiscard]] std::uint32_t State() const { return m_state; }
+    // Takes over where a copy of this source (same clock) has got to: long
+    // work draws from a copy, kept only when its result is.
+    void TakeStateOf(const RandomSource& other) {
+        m_state = other.m_state;
+        m_seedingCounter = other.m_seedingCounter;
+    }
     [[nodiscard]] std::uint32_t SeedingCounter() const { return m_seedingCounter; }
 
 private:

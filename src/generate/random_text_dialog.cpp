@@ -12,6 +12,7 @@
 #include "core/code_page.h"
 #include "generate/number_field.h"
 #include "generate/random_text.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
@@ -66,8 +67,17 @@ void RandomTextDialog::Generate() {
     const RandomKind kind = m_letters->isChecked() ? RandomKind::Letters
                             : m_mixed->isChecked() ? RandomKind::Mixed
                                                    : RandomKind::Digits;
-    m_document.SetText(GenerateRandomText(
-        *m_random, EncodeAnsi(m_length->text().toUtf8().toStdString()), kind));
+    // Drawn from a copy of the run's source, taken over only with the text.
+    auto generated =
+        RunLong(this, "随机文本",
+                [source = *m_random, length = EncodeAnsi(m_length->text().toUtf8().toStdString()),
+                 kind](Progress&) mutable {
+                    AnsiText text = GenerateRandomText(source, length, kind);
+                    return std::make_pair(std::move(text), source);
+                });
+    if (!generated) return;
+    m_random->TakeStateOf(generated->second);
+    m_document.SetText(generated->first);
 }
 
 }  // namespace scribbet

@@ -13,6 +13,7 @@
 
 #include "core/code_page.h"
 #include "generate/number_field.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 namespace {
@@ -223,7 +224,15 @@ void TemplateTextDialog::SyncEnd() {
 void TemplateTextDialog::Generate() {
     const AnsiText templateText =
         LinesToCrLf(EncodeAnsi(m_template->toPlainText().toUtf8().toStdString()));
-    m_document.SetText(GenerateTemplateText(templateText, m_table));
+    // The counters advance in a copy of the table, kept only when the text
+    // is: a cancelled run leaves the window as it was.
+    auto generated = RunLong(this, "变量文本", [templateText, table = m_table](Progress&) mutable {
+        AnsiText text = GenerateTemplateText(templateText, table);
+        return std::make_pair(std::move(text), std::move(table));
+    });
+    if (!generated) return;
+    m_table = std::move(generated->second);
+    m_document.SetText(generated->first);
     ShowTable();
 }
 

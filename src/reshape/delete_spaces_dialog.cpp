@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "reshape/spaces.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
@@ -57,7 +58,10 @@ DeleteSpacesDialog::DeleteSpacesDialog(Document& document, QWidget* parent)
 
 void DeleteSpacesDialog::Delete() {
     const auto part = static_cast<SpacePart>(m_parts->checkedId());
-    m_document.SetText(DeleteSpaces(m_document.GetText(), part));
+    auto deleted = RunLong(this, "删除空格", [text = m_document.GetText(), part](Progress&) {
+        return DeleteSpaces(text, part);
+    });
+    if (deleted) m_document.SetText(*deleted);
 }
 
 }  // namespace scribbet

@@ -8,6 +8,7 @@
 
 #include "core/code_page.h"
 #include "reshape/spaces.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 namespace {
@@ -44,8 +45,17 @@ IndentDialog::IndentDialog(Document& document, Prompts& prompts, QWidget* parent
 
 void IndentDialog::Adjust() {
     setWindowTitle(QStringLiteral("段前空格——正在调整..."));
-    const std::optional<AnsiText> indented = IndentParagraphs(
-        m_document.GetText(), TextToInt(EncodeAnsi(m_indentation->text().toUtf8().toStdString())));
+    const auto run = RunLong(
+        this, "段前空格",
+        [text = m_document.GetText(),
+         spaces = TextToInt(EncodeAnsi(m_indentation->text().toUtf8().toStdString()))](Progress&) {
+            return IndentParagraphs(text, spaces);
+        });
+    if (!run) {
+        setWindowTitle(kTitle);  // cancelled: nothing was changed
+        return;
+    }
+    const std::optional<AnsiText>& indented = *run;
     if (!indented) {
         setWindowTitle(kTitle);
         m_prompts.ShowMessage(MessageKind::Error, "调整后的文本过长，未作更改。");

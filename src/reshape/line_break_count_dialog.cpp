@@ -7,6 +7,7 @@
 
 #include "core/code_page.h"
 #include "reshape/line_breaks.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 namespace {
@@ -48,8 +49,13 @@ LineBreakCountDialog::LineBreakCountDialog(Document& document, Prompts& prompts,
 }
 
 void LineBreakCountDialog::ChangeCount() {
-    const std::optional<AnsiText> changed = ChangeLineBreakCount(
-        m_document.GetText(), FieldNumber(*m_replacedCount), FieldNumber(*m_insertedCount));
+    const auto run = RunLong(this, "连续换行符数变更",
+                             [text = m_document.GetText(), from = FieldNumber(*m_replacedCount),
+                              to = FieldNumber(*m_insertedCount)](Progress&) {
+                                 return ChangeLineBreakCount(text, from, to);
+                             });
+    if (!run) return;  // cancelled
+    const std::optional<AnsiText>& changed = *run;
     if (!changed) {
         m_prompts.ShowMessage(MessageKind::Error, "替换后的文本过长，未作更改。");
         return;

@@ -9,6 +9,7 @@
 
 #include "core/code_page.h"
 #include "reshape/paragraphs.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
@@ -58,7 +59,11 @@ void ParagraphSelectDialog::Run() {
     const ParagraphChoice choice =
         m_keep->isChecked() ? ParagraphChoice::Keep : ParagraphChoice::Delete;
     const AnsiText numbers = EncodeAnsi(m_numbers->text().toUtf8().toStdString());
-    m_document.SetText(SelectParagraphs(m_document.GetText(), numbers, choice));
+    auto selected = RunLong(this, "删除/保留指定段",
+                            [text = m_document.GetText(), numbers, choice](Progress&) {
+                                return SelectParagraphs(text, numbers, choice);
+                            });
+    if (selected) m_document.SetText(*selected);
 }
 
 }  // namespace scribbet

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 namespace {
@@ -106,7 +107,12 @@ void SequenceDialog::Run() {
     if (!mode) return;
     const Affix affix = ReadAffix();
     if (*mode == SequenceMode::NumberedLines) {
-        const std::optional<AnsiText> lines = NumberedLines(affix, FieldText(*m_lineCount));
+        const auto generated = RunLong(this, "生成带序号文本",
+                                       [affix, count = FieldText(*m_lineCount)](Progress&) {
+                                           return NumberedLines(affix, count);
+                                       });
+        if (!generated) return;  // cancelled
+        const std::optional<AnsiText>& lines = *generated;
         if (!lines) {
             m_prompts.ShowMessage(MessageKind::Error, kTooLongText);
             return;
@@ -117,10 +123,14 @@ void SequenceDialog::Run() {
         m_document.SetSelection(TextLength(*lines), 0);
         return;
     }
-    const AnsiText text = m_document.GetText();
-    const std::optional<AnsiText> result = *mode == SequenceMode::ParagraphStart
-                                               ? InsertAtParagraphStart(text, affix)
-                                               : InsertAtParagraphEnd(text, affix);
+    const bool atStart = *mode == SequenceMode::ParagraphStart;
+    const auto inserted = RunLong(this, atStart ? "段前插入文本" : "段尾插入文本",
+                                  [text = m_document.GetText(), affix, atStart](Progress&) {
+                                      return atStart ? InsertAtParagraphStart(text, affix)
+                                                     : InsertAtParagraphEnd(text, affix);
+                                  });
+    if (!inserted) return;  // cancelled
+    const std::optional<AnsiText>& result = *inserted;
     if (!result) {
         m_prompts.ShowMessage(MessageKind::Error, kTooLongText);
         return;

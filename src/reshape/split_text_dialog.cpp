@@ -9,6 +9,7 @@
 
 #include "core/code_page.h"
 #include "reshape/split_text.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
@@ -42,8 +43,12 @@ SplitTextDialog::SplitTextDialog(Document& document, QWidget* parent)
 
 void SplitTextDialog::StartSplit() {
     // The separator counts exactly as typed, spaces included.
-    m_document.SetText(
-        SplitTextTool(m_document.GetText(), EncodeAnsi(m_separator->text().toUtf8().toStdString())));
+    auto split = RunLong(this, "分割文本",
+                         [text = m_document.GetText(),
+                          separator = EncodeAnsi(m_separator->text().toUtf8().toStdString())](Progress&) {
+                             return SplitTextTool(text, separator);
+                         });
+    if (split) m_document.SetText(*split);
 }
 
 }  // namespace scribbet

@@ -1,6 +1,7 @@
 #include "reshape/time_tools.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/clock.h"
 #include "search/regex.h"
@@ -16,7 +17,10 @@ constexpr Pos kSecondSize = 2;
 
 constexpr char kDurationPattern[] =
     "([0-9]{1,2})\xCA\xB1([0-9]{1,2})\xB7\xD6([0-9]{1,2})\xC3\xEB";  // h时m分s秒
-constexpr char kSecondsPattern[] = "[0-9]+\xC3\xEB";                // digits秒
+// Only from the first digit of a run: tried at every digit of a long run
+// that no 秒 ends, the search would cost the square of the run's length and
+// the engine would give up.
+constexpr char kSecondsPattern[] = "(?<![0-9])[0-9]+\xC3\xEB";  // digits秒
 
 [[nodiscard]] bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,15 +50,18 @@ private:
 
 // Rewrites each match of pattern in place: convert gets the text, the first
 // byte of the match that begins a character and the match, and appends the
-// new text to out or returns false to keep the match as it is.
+// new text to out or returns false to keep the match as it is. No text when
+// the engine did not finish: a half-converted text would pass for a whole.
 template <typename Convert>
-AnsiText ConvertMatches(std::string_view text, const char* pattern, Convert convert) {
+RegexEdit ConvertMatches(std::string_view text, const char* pattern, Convert convert,
+                         Progress& progress) {
+    RegexEdit edit;
     AnsiText out;
     out.reserve(text.size() + text.size() / 8);
     CharacterStarts starts(text);
     std::size_t done = 0;
     AnsiText converted;
-    RegexSearchEach(pattern, true, text, [&](const RegexMatch& match) {
+    edit.run = RegexSearchEach(pattern, true, text, [&](const RegexMatch& match) {
         const RegexGroup& whole = match.groups[0];
         const bool digitBefore = starts.DigitBefore(whole.offset);
         // A match that begins on a trail byte begins a character later.
@@ -64,9 +71,17 @@ AnsiText ConvertMatches(std::string_view text, const char* pattern, Convert conv
         out.append(text.substr(done, static_cast<std::size_t>(first) - done));
         out.append(converted);
         done = static_cast<std::size_t>(whole.offset + whole.length);
-    });
+    }, progress);
+    if (!edit.run.Complete()) return edit;
     out.append(text.substr(done));
-    return out;
+    edit.text = std::move(out);
+    return edit;
+}
+
+// The command's one write, or nothing at all when the engine did not finish.
+RegexRun WriteConverted(Document& document, RegexEdit edit) {
+    if (edit.text) document.SetText(*edit.text);
+    return edit.run;
 }
 
 [[nodiscard]] std::string_view Piece(std::string_view text, Pos from, Pos to) {
@@ -105,20 +120,30 @@ bool AppendDuration(std::string_view text, Pos first, const RegexMatch& match, A
 
 }  // namespace
 
-AnsiText DurationsToSeconds(std::string_view text) {
-    return ConvertMatches(text, kDurationPattern, AppendSeconds);
+RegexEdit DurationsToSeconds(std::string_view text, Progress& progress) {
+    return ConvertMatches(text, kDurationPattern, AppendSeconds, progress);
 }
 
-AnsiText SecondsToDurations(std::string_view text) {
-    return ConvertMatches(text, kSecondsPattern, AppendDuration);
+RegexEdit DurationsToSeconds(std::string_view text) {
+    NoProgress never;
+    return DurationsToSeconds(text, never);
 }
 
-void ConvertDurationsToSeconds(Document& document) {
-    document.SetText(DurationsToSeconds(document.GetText()));
+RegexEdit SecondsToDurations(std::string_view text, Progress& progress) {
+    return ConvertMatches(text, kSecondsPattern, AppendDuration, progress);
 }
 
-void ConvertSecondsToDurations(Document& document) {
-    document.SetText(SecondsToDurations(document.GetText()));
+RegexEdit SecondsToDurations(std::string_view text) {
+    NoProgress never;
+    return SecondsToDurations(text, never);
+}
+
+RegexRun ConvertDurationsToSeconds(Document& document) {
+    return WriteConverted(document, DurationsToSeconds(document.GetText()));
+}
+
+RegexRun ConvertSecondsToDurations(Document& document) {
+    return WriteConverted(document, SecondsToDurations(document.GetText()));
 }
 
 void InsertTime(Document& document, const Clock& clock) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <iterator>
 #include <locale>
+#include <string>
 
 #include <boost/regex.hpp>
 
@@ -11,9 +13,6 @@ namespace scribbet {
 
 namespace {
 
-// The compiled pattern, or nothing when it does not compile. The classic
-// locale keeps the classes and the folding of bytes above 0x7F off, whatever
-// locale the program runs in.
 // The pattern with every comment (?#...) taken out. Boost 1.74 never ends
 // compiling a possessive repeat followed by a comment and then anything
 // else ("a++(?#x)b"): the program would hang on a pattern being typed. A
@@ -72,20 +71,125 @@ std::string WithoutComments(std::string_view pattern) {
     return out;
 }
 
-std::optional<boost::regex> Compile(std::string_view pattern, bool matchCase) {
-    if (pattern.empty()) return std::nullopt;
+// The compiled pattern, or nothing with the reason in `run` when it does not
+// compile. The classic locale keeps the classes and the folding of bytes
+// above 0x7F off, whatever locale the program runs in.
+std::optional<boost::regex> Compile(std::string_view pattern, bool matchCase, RegexRun& run) {
+    run = RegexRun{};
+    if (pattern.empty()) {
+        run.verdict = RegexVerdict::Invalid;
+        run.reason = "表达式为空";
+        run.position = 0;
+        return std::nullopt;
+    }
     boost::regex::flag_type flags = boost::regex::perl;
     if (!matchCase) flags |= boost::regex::icase;
+    const std::string plain = WithoutComments(pattern);
     try {
         boost::regex compiled;
         compiled.imbue(std::locale::classic());
-        const std::string fast = RewriteLeadingRepeat(WithoutComments(pattern));
+        const std::string fast = RewriteLeadingRepeat(plain);
         compiled.assign(fast.data(), fast.data() + fast.size(), flags);
         return compiled;
+    } catch (const boost::regex_error&) {
+        // Compiled again as typed, so that the position the user is told
+        // is one in what they typed, not in the rewritten form.
+        try {
+            boost::regex again;
+            again.imbue(std::locale::classic());
+            again.assign(plain.data(), plain.data() + plain.size(), flags);
+        } catch (const boost::regex_error& error) {
+            run.verdict = RegexVerdict::Invalid;
+            run.reason = boost::BOOST_REGEX_DETAIL_NS::get_default_error_string(error.code());
+            run.position = static_cast<Pos>(error.position());
+            return std::nullopt;
+        } catch (const std::exception&) {
+        }
+        run.verdict = RegexVerdict::Invalid;
+        run.reason = "无法编译";
+        return std::nullopt;
     } catch (const std::exception&) {
+        run.verdict = RegexVerdict::TooComplex;  // out of memory while compiling
         return std::nullopt;
     }
 }
+
+// Thrown from inside the engine when the caller asked to stop; caught below.
+struct StopMatching {};
+
+// Looks at the caller's stop flag every so many steps of the engine. The
+// engine copies its position at every choice it may come back to, so the
+// copies of the iterator below are a measure of the work done in one match
+// attempt, however long it runs.
+class StopWatch {
+public:
+    explicit StopWatch(Progress& progress) : m_progress(progress) {}
+    void Step() {
+        if (++m_steps < kStepsPerLook || m_stopped) return;
+        m_steps = 0;
+        if (m_progress.StopRequested()) {
+            // Once only: the engine copies iterators again while it unwinds
+            // from the exception, and a second throw there would lose the
+            // first.
+            m_stopped = true;
+            throw StopMatching{};
+        }
+    }
+    [[nodiscard]] bool Stopped() const { return m_stopped; }
+
+private:
+    static constexpr int kStepsPerLook = 4096;
+    Progress& m_progress;
+    int m_steps = 0;
+    bool m_stopped = false;
+};
+
+// A pointer into the text that tells the stop watch when it is copied.
+class WatchedIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    WatchedIterator() = default;
+    WatchedIterator(const char* at, StopWatch* watch) : m_at(at), m_watch(watch) {}
+    WatchedIterator(const WatchedIterator& other) : m_at(other.m_at), m_watch(other.m_watch) {
+        if (m_watch) m_watch->Step();
+    }
+    WatchedIterator& operator=(const WatchedIterator& other) {
+        m_at = other.m_at;
+        m_watch = other.m_watch;
+        if (m_watch) m_watch->Step();
+        return *this;
+    }
+
+    reference operator*() const { return *m_at; }
+    pointer operator->() const { return m_at; }
+    reference operator[](difference_type n) const { return m_at[n]; }
+    WatchedIterator& operator++() { ++m_at; return *this; }
+    WatchedIterator& operator--() { --m_at; return *this; }
+    WatchedIterator operator++(int) { WatchedIterator old(m_at, m_watch); ++m_at; return old; }
+    WatchedIterator operator--(int) { WatchedIterator old(m_at, m_watch); --m_at; return old; }
+    WatchedIterator& operator+=(difference_type n) { m_at += n; return *this; }
+    WatchedIterator& operator-=(difference_type n) { m_at -= n; return *this; }
+    friend WatchedIterator operator+(WatchedIterator it, difference_type n) { it.m_at += n; return it; }
+    friend WatchedIterator operator+(difference_type n, WatchedIterator it) { it.m_at += n; return it; }
+    friend WatchedIterator operator-(WatchedIterator it, difference_type n) { it.m_at -= n; return it; }
+    friend difference_type operator-(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at - b.m_at; }
+    friend bool operator==(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at == b.m_at; }
+    friend bool operator!=(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at != b.m_at; }
+    friend bool operator<(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at < b.m_at; }
+    friend bool operator>(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at > b.m_at; }
+    friend bool operator<=(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at <= b.m_at; }
+    friend bool operator>=(const WatchedIterator& a, const WatchedIterator& b) { return a.m_at >= b.m_at; }
+    [[nodiscard]] const char* Get() const { return m_at; }
+
+private:
+    const char* m_at = nullptr;
+    StopWatch* m_watch = nullptr;
+};
 
 // The length of the one-character atom at `at` (an escaped class or
 // punctuation, a bracket class, '.', or a plain ASCII character), or 0.
@@ -147,87 +251,145 @@ std::string RewriteLeadingRepeat(std::string_view pattern) {
     return rewritten;
 }
 
-void RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
-                     const std::function<void(const RegexMatch&)>& visit) {
-    if (text.empty()) return;
-    const std::optional<boost::regex> compiled = Compile(pattern, matchCase);
-    if (!compiled) return;
+std::string RegexRefusalMessage(const RegexRun& run) {
+    switch (run.verdict) {
+        case RegexVerdict::Invalid: {
+            std::string message = "正则表达式有误：" + run.reason;
+            if (run.position >= 0) message += "（位置 " + std::to_string(run.position + 1) + "）";
+            return message + "。文档未改动。";
+        }
+        case RegexVerdict::TooComplex:
+            return "正则表达式过于复杂，已停止，文档未改动。";
+        case RegexVerdict::Complete:
+        case RegexVerdict::Stopped:
+            break;
+    }
+    return {};
+}
+
+RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit, Progress& progress) {
+    RegexRun run;
+    const std::optional<boost::regex> compiled = Compile(pattern, matchCase, run);
+    if (!compiled) return run;
+    if (text.empty()) return run;
 
     const char* const begin = text.data();
-    const char* const end = begin + text.size();
     const Pos size = static_cast<Pos>(text.size());
-    boost::match_results<const char*> found;
+    StopWatch watch(progress);
+    const WatchedIterator end(begin + size, &watch);
+    boost::match_results<WatchedIterator> found;
     RegexMatch match;
     match.groups.resize(compiled->mark_count() + 1);
     for (Pos start = 0; start <= size;) {
+        if (progress.StopRequested()) return {RegexVerdict::Stopped, {}, -1};
+        progress.Report(static_cast<double>(start) / static_cast<double>(size));
         try {
             // A fresh search from start, not match_prev_avail: the point
             // where the last match ended counts as the start of the text.
-            if (!boost::regex_search(begin + start, end, found, *compiled, boost::match_default)) {
-                return;
+            if (!boost::regex_search(WatchedIterator(begin + start, &watch), end, found, *compiled,
+                                     boost::match_default)) {
+                return run;
             }
+        } catch (const StopMatching&) {
+            return {RegexVerdict::Stopped, {}, -1};
         } catch (const std::exception&) {
-            // The engine gave up on too complex a pattern (or ran out of
-            // memory): what was found so far stands.
-            return;
+            // The engine gave up (too much backtracking, its stack of
+            // choices full, or out of memory).
+            return {RegexVerdict::TooComplex, {}, -1};
         }
         for (std::size_t i = 0; i < match.groups.size(); ++i) {
             RegexGroup& group = match.groups[i];
-            group.matched = found[static_cast<int>(i)].matched;
-            group.offset = group.matched ? found[static_cast<int>(i)].first - begin : 0;
-            group.length = group.matched ? found[static_cast<int>(i)].length() : 0;
+            const auto& sub = found[static_cast<int>(i)];
+            group.matched = sub.matched;
+            group.offset = group.matched ? sub.first.Get() - begin : 0;
+            group.length = group.matched ? sub.second.Get() - sub.first.Get() : 0;
         }
         visit(match);
         const RegexGroup& whole = match.groups[0];
         if (whole.length > 0) {
             start = whole.offset + whole.length;
         } else if (whole.offset == 0) {
-            return;  // an empty match at the very start ends the search
+            return run;  // an empty match at the very start ends the search
         } else {
             start = whole.offset + 1;  // never the same empty match twice
         }
     }
+    return run;
+}
+
+RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit) {
+    NoProgress never;
+    return RegexSearchEach(pattern, matchCase, text, visit, never);
 }
 
 std::vector<RegexMatch> RegexSearchAll(std::string_view pattern, bool matchCase,
-                                       std::string_view text) {
+                                       std::string_view text, RegexRun* run) {
     std::vector<RegexMatch> matches;
-    RegexSearchEach(pattern, matchCase, text,
-                    [&matches](const RegexMatch& match) { matches.push_back(match); });
+    const RegexRun outcome = RegexSearchEach(
+        pattern, matchCase, text, [&matches](const RegexMatch& match) { matches.push_back(match); });
+    if (!outcome.Complete()) matches.clear();
+    if (run) *run = outcome;
     return matches;
 }
 
-std::optional<AnsiText> RegexReplace(std::string_view text, std::string_view pattern,
-                                     std::string_view replacement, bool matchCase) {
-    std::optional<AnsiText> out;
+RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
+                       std::string_view replacement, bool matchCase, Progress& progress) {
+    RegexEdit edit;
+    AnsiText out;
+    bool matched = false;
     std::size_t done = 0;
-    RegexSearchEach(pattern, matchCase, text, [&](const RegexMatch& match) {
-        if (!out) {
-            out.emplace();
-            out->reserve(text.size());
-        }
-        const RegexGroup& whole = match.groups[0];
-        if (whole.length == 0) return;
-        const auto offset = static_cast<std::size_t>(whole.offset);
-        out->append(text.substr(done, offset - done));
-        out->append(replacement);
-        done = offset + static_cast<std::size_t>(whole.length);
-    });
-    if (out) out->append(text.substr(done));
-    return out;
+    edit.run = RegexSearchEach(
+        pattern, matchCase, text,
+        [&](const RegexMatch& match) {
+            if (!matched) {
+                matched = true;
+                out.reserve(text.size());
+            }
+            const RegexGroup& whole = match.groups[0];
+            if (whole.length == 0) return;
+            const auto offset = static_cast<std::size_t>(whole.offset);
+            out.append(text.substr(done, offset - done));
+            out.append(replacement);
+            done = offset + static_cast<std::size_t>(whole.length);
+        },
+        progress);
+    if (edit.run.Complete() && matched) {
+        out.append(text.substr(done));
+        edit.text = std::move(out);
+    }
+    return edit;
 }
 
-AnsiText RegexExtract(std::string_view text, std::string_view pattern, bool matchCase) {
+RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
+                       std::string_view replacement, bool matchCase) {
+    NoProgress never;
+    return RegexReplace(text, pattern, replacement, matchCase, never);
+}
+
+RegexEdit RegexExtract(std::string_view text, std::string_view pattern, bool matchCase,
+                       Progress& progress) {
+    RegexEdit edit;
     AnsiText out;
-    RegexSearchEach(pattern, matchCase, text, [&](const RegexMatch& match) {
-        const RegexGroup& piece = match.groups.size() > 1 ? match.groups[1] : match.groups[0];
-        if (piece.matched) {
-            out.append(text.substr(static_cast<std::size_t>(piece.offset),
-                                   static_cast<std::size_t>(piece.length)));
-        }
-        out.append("\r\n");
-    });
-    return out;
+    edit.run = RegexSearchEach(
+        pattern, matchCase, text,
+        [&](const RegexMatch& match) {
+            const RegexGroup& piece = match.groups.size() > 1 ? match.groups[1] : match.groups[0];
+            if (piece.matched) {
+                out.append(text.substr(static_cast<std::size_t>(piece.offset),
+                                       static_cast<std::size_t>(piece.length)));
+            }
+            out.append("\r\n");
+        },
+        progress);
+    if (edit.run.Complete()) edit.text = std::move(out);
+    return edit;
+}
+
+RegexEdit RegexExtract(std::string_view text, std::string_view pattern, bool matchCase) {
+    NoProgress never;
+    return RegexExtract(text, pattern, matchCase, never);
 }
 
 AnsiText DeleteRange(std::string_view text, Pos start, Pos length) {

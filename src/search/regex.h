@@ -8,9 +8,11 @@
 // case folding are those of the C locale.
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/progress.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -32,14 +34,29 @@ struct RegexMatch {
     friend bool operator==(const RegexMatch& a, const RegexMatch& b) { return a.groups == b.groups; }
 };
 
-// Calls visit for every match of pattern in text, left to right. Each search
-// starts where the previous match ended and treats that point as the start
-// of the text ('^', '\A' and '\b' see nothing before it). An empty match at
-// offset 0 ends the search; after an empty match elsewhere the next search
-// starts one byte further. A pattern that does not compile (the empty one
-// included) finds nothing; when the engine gives up on a pattern too complex
-// for it, the matches found up to then are all there is. The match passed
-// to visit is reused from call to call.
+// How a run of the engine over a text ended. Anything but Complete means the
+// run found nothing usable: a command refuses as a whole and changes nothing,
+// never keeps what was found before the engine stopped.
+enum class RegexVerdict {
+    Complete,    // every match was found (there may be none)
+    Invalid,     // the pattern does not compile (the empty one included)
+    TooComplex,  // the engine gave up: too much backtracking, or out of memory
+    Stopped,     // the caller asked it to stop (cancel, time limit)
+};
+
+struct RegexRun {
+    RegexVerdict verdict = RegexVerdict::Complete;
+    // Invalid: the engine's reason and the position in the pattern (0-based).
+    std::string reason;
+    Pos position = -1;
+    [[nodiscard]] bool Complete() const { return verdict == RegexVerdict::Complete; }
+};
+
+// What the user is told when a run did not complete ("正则表达式有误：…" or
+// "正则表达式过于复杂，已停止，文档未改动。"), UTF-8; empty for Complete and
+// Stopped (a stop the user asked for needs no message).
+[[nodiscard]] std::string RegexRefusalMessage(const RegexRun& run);
+
 // The same pattern with a leading repeat of one character `X+` written as
 // `XX*`. Both match the same texts, but Boost skips ahead to a possible
 // first character only in the second form: on 100 MB, `\d+` otherwise costs
@@ -47,26 +64,50 @@ struct RegexMatch {
 // they are.
 [[nodiscard]] std::string RewriteLeadingRepeat(std::string_view pattern);
 
-void RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
-                     const std::function<void(const RegexMatch&)>& visit);
+// Calls visit for every match of pattern in text, left to right. Each search
+// starts where the previous match ended and treats that point as the start
+// of the text ('^', '\A' and '\b' see nothing before it). An empty match at
+// offset 0 ends the search; after an empty match elsewhere the next search
+// starts one byte further. The match passed to visit is reused from call to
+// call. The engine looks at `progress` while it matches, also inside one
+// long attempt, so a stop request ends the run within milliseconds; the
+// visits made before a run that did not complete must be thrown away by the
+// caller (the helpers below do).
+RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit, Progress& progress);
+RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit);
 
-// The matches of RegexSearchEach, in order.
+// The matches of RegexSearchEach, in order; none at all when the run did not
+// complete (its verdict goes to `run` when given).
 [[nodiscard]] std::vector<RegexMatch> RegexSearchAll(std::string_view pattern, bool matchCase,
-                                                     std::string_view text);
+                                                     std::string_view text,
+                                                     RegexRun* run = nullptr);
+
+// The new text of a regex command, or why there is none.
+struct RegexEdit {
+    RegexRun run;
+    // Only for a complete run; RegexReplace leaves it empty without a match,
+    // so that the document can be left untouched.
+    std::optional<AnsiText> text;
+};
 
 // Every match replaced where it was found by replacement, taken as typed
 // (group references such as '$1' stay as they are); an empty match inserts
-// nothing. Nothing when the pattern has no match, so that the document can
-// be left untouched.
-[[nodiscard]] std::optional<AnsiText> RegexReplace(std::string_view text,
-                                                   std::string_view pattern,
-                                                   std::string_view replacement, bool matchCase);
+// nothing.
+[[nodiscard]] RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
+                                     std::string_view replacement, bool matchCase,
+                                     Progress& progress);
+[[nodiscard]] RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
+                                     std::string_view replacement, bool matchCase);
 
 // One paragraph per match, each ended by CR LF: the text of the first capture
 // group when the pattern has one (empty when that group took no part), the
 // whole match when it has none. Empty without a match.
-[[nodiscard]] AnsiText RegexExtract(std::string_view text, std::string_view pattern,
-                                    bool matchCase);
+[[nodiscard]] RegexEdit RegexExtract(std::string_view text, std::string_view pattern,
+                                     bool matchCase, Progress& progress);
+[[nodiscard]] RegexEdit RegexExtract(std::string_view text, std::string_view pattern,
+                                     bool matchCase);
 
 // The text without the length bytes that begin at byte start (counted from
 // 1): the first start - 1 bytes and the last size - start - length + 1, each

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/code_page.h"
+#include "platform/long_work.h"
 #include "search/regex.h"
 
 namespace scribbet {
@@ -39,8 +40,9 @@ AnsiText FieldText(const QLineEdit& field) {
 
 }  // namespace
 
-RegexDialog::RegexDialog(Document& document, std::function<int()> toolMode, QWidget* parent)
-    : QDialog(parent), m_document(document), m_toolMode(std::move(toolMode)) {
+RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int()> toolMode,
+                         QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts), m_toolMode(std::move(toolMode)) {
     // Any mode but the byte range keeps the design's captions, the regex ones.
     const bool byteRange = m_toolMode() == kByteRangeToolMode;
     const Face& face = byteRange ? kByteRangeFace : kRegexFace;
@@ -135,29 +137,45 @@ void RegexDialog::StartOperation() {
 }
 
 void RegexDialog::RunRegex() {
-    const AnsiText text = m_document.GetText();
     const AnsiText pattern = FieldText(*m_firstField);
     const bool matchCase = m_matchCase->isChecked();
-    if (m_firstOperation->isChecked()) {
-        // Without a match the document is left as it is, undo history included.
-        if (auto replaced = RegexReplace(text, pattern, FieldText(*m_secondField), matchCase)) {
-            m_document.SetText(*replaced);
-        }
+    const bool replace = m_firstOperation->isChecked();
+    const AnsiText replacement = FieldText(*m_secondField);
+    const std::string command = replace ? "正则替换" : "正则提取";
+    auto edit = RunLong(this, command,
+                        [text = m_document.GetText(), pattern, replacement, matchCase,
+                         replace](Progress& progress) {
+                            return replace ? RegexReplace(text, pattern, replacement, matchCase,
+                                                          progress)
+                                           : RegexExtract(text, pattern, matchCase, progress);
+                        });
+    if (!edit) return;  // cancelled: the document is as it was
+    if (!edit->run.Complete()) {
+        // All or nothing: a pattern that does not compile or that the
+        // engine gave up on changes nothing and says why.
+        const std::string message = RegexRefusalMessage(edit->run);
+        if (!message.empty()) m_prompts.ShowMessage(MessageKind::Error, message);
         return;
     }
-    // One write, so that one undo brings the text back; the caret ends after
-    // the pieces, as after an addition at the end.
-    const AnsiText pieces = RegexExtract(text, pattern, matchCase);
-    m_document.SetText(pieces);
-    m_document.SetSelection(TextLength(pieces), 0);
+    // Without a match a replace leaves the document as it is, undo history
+    // included.
+    if (!edit->text) return;
+    m_document.SetText(*edit->text);
+    // One write, so that one undo brings the text back; after an extraction
+    // the caret ends after the pieces, as after an addition at the end.
+    if (!replace) m_document.SetSelection(TextLength(*edit->text), 0);
 }
 
 void RegexDialog::RunRange() {
-    const AnsiText text = m_document.GetText();
     const Pos start = TextToInt(FieldText(*m_firstField));
     const Pos length = TextToInt(FieldText(*m_secondField));
-    m_document.SetText(m_firstOperation->isChecked() ? DeleteRange(text, start, length)
-                                                     : ExtractRange(text, start, length));
+    const bool remove = m_firstOperation->isChecked();
+    auto result = RunLong(this, remove ? "删除指定位置" : "提取指定位置",
+                          [text = m_document.GetText(), start, length, remove](Progress&) {
+                              return remove ? DeleteRange(text, start, length)
+                                            : ExtractRange(text, start, length);
+                          });
+    if (result) m_document.SetText(*result);
 }
 
 }  // namespace scribbet

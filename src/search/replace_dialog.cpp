@@ -9,6 +9,7 @@
 
 #include "core/code_page.h"
 #include "search/replace.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
@@ -65,8 +66,13 @@ ReplaceDialog::ReplaceDialog(Document& document, QWidget* owner)
 }
 
 void ReplaceDialog::StartReplace() {
-    m_document.SetText(BasicReplace(m_document.GetText(), FieldText(*m_searchText),
-                                    FieldText(*m_replacementText), m_matchCase->isChecked()));
+    auto replaced = RunLong(this, "基本替换",
+                            [text = m_document.GetText(), find = FieldText(*m_searchText),
+                             with = FieldText(*m_replacementText),
+                             matchCase = m_matchCase->isChecked()](Progress&) {
+                                return BasicReplace(text, find, with, matchCase);
+                            });
+    if (replaced) m_document.SetText(*replaced);
 }
 
 }  // namespace scribbet

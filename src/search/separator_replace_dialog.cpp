@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/code_page.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
@@ -124,7 +125,11 @@ void SeparatorReplaceDialog::StartReplace() {
     };
     const SeparatorReplaceFields fields{row(m_search), row(m_replacement),
                                         m_matchCase->isChecked()};
-    m_document.SetText(SeparatorReplace(m_document.GetText(), m_separator, fields));
+    auto replaced = RunLong(this, windowTitle().toStdString(),
+                            [text = m_document.GetText(), separator = m_separator, fields](Progress&) {
+                                return SeparatorReplace(text, separator, fields);
+                            });
+    if (replaced) m_document.SetText(*replaced);
 }
 
 }  // namespace scribbet
