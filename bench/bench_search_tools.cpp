@@ -89,12 +89,12 @@ int main(int argc, char** argv) {
         const SeparatorReplaceFields tabsToSpaces{{"", true, ""}, {" ", false, ""}, false};
         return SeparatorReplace(text, kTabSeparator, tabsToSpaces).size();
     });
-    Time("RegexReplace", [&] { return RegexReplace(text, "\\d+", "#", true)->size(); });
-    Time("RegexExtract", [&] { return RegexExtract(text, "(\\d+)", true).size(); });
+    Time("RegexReplace", [&] { return RegexReplace(text, "\\d+", "#", true).text->size(); });
+    Time("RegexExtract", [&] { return RegexExtract(text, "(\\d+)", true).text->size(); });
     const Pos middle = static_cast<Pos>(text.size() / 3);
     Time("DeleteRange", [&] { return DeleteRange(text, middle, middle).size(); });
     Time("ExtractRange", [&] { return ExtractRange(text, middle, middle).size(); });
-    Time("DurationsToSeconds", [&] { return DurationsToSeconds(text).size(); });
-    Time("SecondsToDurations", [&] { return SecondsToDurations(text).size(); });
+    Time("DurationsToSeconds", [&] { return DurationsToSeconds(text).text->size(); });
+    Time("SecondsToDurations", [&] { return SecondsToDurations(text).text->size(); });
     return 0;
 }

@@ -101,6 +101,10 @@ std::optional<boost::regex> Compile(std::string_view pattern, bool matchCase, Re
         } catch (const boost::regex_error& error) {
             run.verdict = RegexVerdict::Invalid;
             run.reason = boost::BOOST_REGEX_DETAIL_NS::get_default_error_string(error.code());
+            // The reason reads as a clause of the message around it.
+            while (!run.reason.empty() && (run.reason.back() == '.' || run.reason.back() == ' ')) {
+                run.reason.pop_back();
+            }
             run.position = static_cast<Pos>(error.position());
             return std::nullopt;
         } catch (const std::exception&) {

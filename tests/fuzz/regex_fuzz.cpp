@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AnsiText replacement = fuzz::TakeText(input, 8);
     const AnsiText text = fuzz::WithoutZeros(input.ConsumeBytesAsString(1024));
 
-    const std::vector<RegexMatch> matches = RegexSearchAll(pattern, matchCase, text);
+    RegexRun run;
+    const std::vector<RegexMatch> matches = RegexSearchAll(pattern, matchCase, text, &run);
+    // A run that did not complete has nothing to show for it.
+    FUZZ_CHECK(run.Complete() || matches.empty());
     const Pos length = TextLength(text);
     Pos end = 0;
     for (const RegexMatch& match : matches) {
@@ -30,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         end = whole.offset + whole.length;
     }
 
-    const std::optional<AnsiText> replaced = RegexReplace(text, pattern, replacement, matchCase);
+    const RegexEdit replacedRun = RegexReplace(text, pattern, replacement, matchCase);
+    FUZZ_CHECK(replacedRun.run.verdict == run.verdict);
+    const std::optional<AnsiText>& replaced = replacedRun.text;
     FUZZ_CHECK(replaced.has_value() == !matches.empty());
     if (replaced) {
         // Each match gave way to the replacement, an empty one inserting nothing.
@@ -41,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(TextLength(*replaced) == expected);
     }
-    const AnsiText extracted = RegexExtract(text, pattern, matchCase);
-    FUZZ_CHECK(extracted.empty() == matches.empty());
+    const RegexEdit extracted = RegexExtract(text, pattern, matchCase);
+    FUZZ_CHECK(extracted.text.has_value() == run.Complete());
+    if (extracted.text) FUZZ_CHECK(extracted.text->empty() == matches.empty());
     return 0;
 }

@@ -113,10 +113,10 @@ void CheckSequences(FuzzedDataProvider& input, const AnsiText& text) {
 }
 
 void CheckDurations(const AnsiText& text) {
-    const AnsiText seconds = DurationsToSeconds(text);
+    const std::optional<AnsiText> seconds = DurationsToSeconds(text).text;
     (void)SecondsToDurations(text);
     // What is written in seconds holds no duration of several units any more.
-    FUZZ_CHECK(DurationsToSeconds(seconds) == seconds);
+    if (seconds) FUZZ_CHECK(DurationsToSeconds(*seconds).text == seconds);
 }
 
 }  // namespace

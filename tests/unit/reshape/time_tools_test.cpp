@@ -30,7 +30,7 @@ void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
 class DurationsToSecondsTest : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(DurationsToSecondsTest, ConvertsEachDurationWhereItStands) {
-    EXPECT_EQ(DurationsToSeconds(GetParam().text), GetParam().expected);
+    EXPECT_EQ(DurationsToSeconds(GetParam().text).text, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SecondsToDurationsTest : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(SecondsToDurationsTest, ConvertsEachNumberWhereItStands) {
-    EXPECT_EQ(SecondsToDurations(GetParam().text), GetParam().expected);
+    EXPECT_EQ(SecondsToDurations(GetParam().text).text, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FOUR_BYTE "0" H "0" M "5" S},
         ConvertCase{"TrailByteIsNoNumber", FOUR_BYTE S, FOUR_BYTE S},
         ConvertCase{"NoNumber", "abc", "abc"},
+        // A long run of digits without 秒 once made the engine give up
+        // part-way, so the 秒 after it stayed unconverted.
+        ConvertCase{"LongDigitRunBetween", "5" S "\r\n" + std::string(15000, '1') + "\r\n7" S,
+                    "0" H "0" M "5" S "\r\n" + std::string(15000, '1') + "\r\n0" H "0" M "7" S},
         ConvertCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -104,6 +108,8 @@ struct CommandCase {
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 void InsertFixedTime(Document& document) { InsertTime(document, FixedClock()); }
+void ToSeconds(Document& document) { (void)ConvertDurationsToSeconds(document); }
+void ToDurations(Document& document) { (void)ConvertSecondsToDurations(document); }
 
 class TimeCommandTest : public ::testing::TestWithParam<CommandCase> {
 protected:
@@ -128,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "abc2017\xC4\xEA" "10\xD4\xC2" "16\xC8\xD5" "13" H "4" M "35" S, true},
         CommandCase{"InsertTimeAfterALineBreak", InsertFixedTime, "abc\r\n",
                     "abc\r\n2017\xC4\xEA" "10\xD4\xC2" "16\xC8\xD5" "13" H "4" M "35" S, true},
-        CommandCase{"ToSeconds", ConvertDurationsToSeconds, "x1" H "2" M "3" S, "x3723" S, true},
-        CommandCase{"ToDurations", ConvertSecondsToDurations, "x3723" S, "x1" H "2" M "3" S,
+        CommandCase{"ToSeconds", ToSeconds, "x1" H "2" M "3" S, "x3723" S, true},
+        CommandCase{"ToDurations", ToDurations, "x3723" S, "x1" H "2" M "3" S,
                     true},
-        CommandCase{"NothingToConvert", ConvertSecondsToDurations, "abc", "abc", false}),
+        CommandCase{"NothingToConvert", ToDurations, "abc", "abc", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

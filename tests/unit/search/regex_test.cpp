@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace scribbet {
@@ -76,15 +77,135 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"NoMatch", "z", true, "abc", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegexSearchAllGivingUp, KeepsTheMatchesFoundBefore) {
+TEST(RegexSearchAllGivingUp, FindsNothingRatherThanTheMatchesBefore) {
     // Nested repetition on a long run without 'y' is more than the engine
-    // will try; the match before it stands and the search returns promptly.
+    // will try. The match before it must not pass for the whole result.
     const std::string text = "xxy" + std::string(60, 'x');
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<RegexMatch> matches = RegexSearchAll("(x+x+)+y", true, text);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    ASSERT_EQ(matches.size(), 1u);
-    EXPECT_EQ(matches[0].groups[0], G(0, 3));
+    RegexRun run;
+    const std::vector<RegexMatch> matches = RegexSearchAll("(x+x+)+y", true, text, &run);
+    EXPECT_EQ(run.verdict, RegexVerdict::TooComplex);
+    EXPECT_TRUE(matches.empty());
+}
+
+// A stop flag raised by another thread, as the progress window's cancel
+// button and scribbet-tool's time limit raise it.
+class StopLater {
+public:
+    explicit StopLater(std::chrono::milliseconds after)
+        : m_thread([this, after] {
+              std::this_thread::sleep_for(after);
+              m_progress.RequestStop();
+          }) {}
+    ~StopLater() { m_thread.join(); }
+    Progress& progress() { return m_progress; }
+
+private:
+    StopFlagProgress m_progress;
+    std::thread m_thread;
+};
+
+TEST(RegexStop, EndsOneLongMatchAttemptWhenAsked) {
+    // Each attempt of this pattern on a long run of 'a' backtracks for
+    // minutes before the engine's own limit; the stop must reach inside it.
+    const std::string text(300000, 'a');
+    StopLater stop(std::chrono::milliseconds(50));
+    const auto begin = std::chrono::steady_clock::now();
+    const RegexEdit edit = RegexReplace(text, "((a+)\\2)+b", "Z", true, stop.progress());
+    EXPECT_EQ(edit.run.verdict, RegexVerdict::Stopped);
+    EXPECT_FALSE(edit.text);
+    // Bound only so that a stop that does not reach the engine fails here
+    // instead of running for minutes; the latency is measured in bench/.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+}
+
+TEST(RegexStop, ExtractAfterAStopGivesNoText) {
+    StopFlagProgress stopped;
+    stopped.RequestStop();
+    const RegexEdit edit = RegexExtract("abc abc", "abc", true, stopped);
+    EXPECT_EQ(edit.run.verdict, RegexVerdict::Stopped);
+    EXPECT_FALSE(edit.text);
+    EXPECT_TRUE(RegexRefusalMessage(edit.run).empty());  // the user asked: no message
+}
+
+// Every run that does not complete refuses the whole command: right or
+// refused, never a part. These are texts and patterns on which the engine
+// once gave up part-way or found "no match" in a pattern that does not
+// compile.
+struct AllOrNothingCase {
+    const char* name;
+    std::string text;
+    std::string pattern;
+    RegexVerdict verdict;
+    std::optional<std::string> replaced;  // with "Z", for a complete run
+    const char* message;                  // the start of what the user is told
+};
+void PrintTo(const AllOrNothingCase& c, std::ostream* os) { *os << c.name; }
+
+std::string RandomBytesWith(const char* inside, std::size_t size) {
+    std::string text;
+    unsigned seed = 11;
+    while (text.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        const char c = static_cast<char>(1 + (seed >> 16) % 255);
+        if (c != '\r' && c != '\n') text += c;
+    }
+    return text.substr(0, size / 2) + inside + text.substr(size / 2);
+}
+
+constexpr char kTooComplex[] = "正则表达式过于复杂，已停止，文档未改动。";
+constexpr char kInvalid[] = "正则表达式有误：";
+
+class RegexAllOrNothingTest : public ::testing::TestWithParam<AllOrNothingCase> {};
+
+TEST_P(RegexAllOrNothingTest, ReplacesAllOrRefusesTheWhole) {
+    const AllOrNothingCase& c = GetParam();
+    const RegexEdit replaced = RegexReplace(c.text, c.pattern, "Z", true);
+    EXPECT_EQ(replaced.run.verdict, c.verdict);
+    EXPECT_EQ(replaced.text, c.replaced);
+    const RegexEdit extracted = RegexExtract(c.text, c.pattern, true);
+    EXPECT_EQ(extracted.run.verdict, c.verdict);
+    EXPECT_EQ(extracted.text.has_value(), c.verdict == RegexVerdict::Complete);
+    EXPECT_EQ(RegexRefusalMessage(replaced.run).rfind(c.message, 0), 0u)
+        << RegexRefusalMessage(replaced.run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexAllOrNothingTest,
+    ::testing::Values(
+        AllOrNothingCase{"NestedStarGivesUpAfterAFirstMatch",
+                         "ab\r\n" + std::string(20, 'a') + "\r\nab", "(a*)*b",
+                         RegexVerdict::TooComplex, std::nullopt, kTooComplex},
+        AllOrNothingCase{"NestedPlusOnRandomBytes", RandomBytesWith("\xD4\xAA", 3000),  // 元
+                         "(.+)+\xD4\xAA", RegexVerdict::TooComplex, std::nullopt, kTooComplex},
+        AllOrNothingCase{"UnclosedGroup", "abc", "(", RegexVerdict::Invalid, std::nullopt, kInvalid},
+        AllOrNothingCase{"UnclosedClass", "abc", "[", RegexVerdict::Invalid, std::nullopt, kInvalid},
+        AllOrNothingCase{"LoneBackslash", "abc", "\\", RegexVerdict::Invalid, std::nullopt,
+                         kInvalid},
+        AllOrNothingCase{"ReferenceToAMissingGroup", "aa", "(a)\\2", RegexVerdict::Invalid,
+                         std::nullopt, kInvalid},
+        AllOrNothingCase{"ReferenceWithoutGroups", "aa", "\\2", RegexVerdict::Invalid,
+                         std::nullopt, kInvalid},
+        AllOrNothingCase{"MissingNamedGroup", "aa", "\\k<m>", RegexVerdict::Invalid,
+                         std::nullopt, kInvalid},
+        AllOrNothingCase{"MissingNumberedGroup", "aa", "\\g{5}", RegexVerdict::Invalid,
+                         std::nullopt, kInvalid},
+        AllOrNothingCase{"LookbehindOfNoFixedLength", "aab", "(?<=a+)b", RegexVerdict::Invalid,
+                         std::nullopt, kInvalid},
+        AllOrNothingCase{"EmptyPattern", "abc", "", RegexVerdict::Invalid, std::nullopt, kInvalid},
+        // The same texts with patterns the engine can finish: right, whole.
+        AllOrNothingCase{"PlainPatternOnTheSameText",
+                         "ab\r\n" + std::string(20, 'a') + "\r\nab", "a*b",
+                         RegexVerdict::Complete, std::string("Z\r\n") + std::string(20, 'a') + "\r\nZ",
+                         ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegexRefusalMessage, NamesTheReasonAndWhereInThePattern) {
+    RegexRun run;
+    (void)RegexSearchAll("ab(", true, "x", &run);
+    ASSERT_EQ(run.verdict, RegexVerdict::Invalid);
+    const std::string message = RegexRefusalMessage(run);
+    EXPECT_NE(message.find("parenthesis"), std::string::npos) << message;
+    EXPECT_NE(message.find("位置"), std::string::npos) << message;
 }
 
 TEST(RegexSearchEachTest, VisitsInOrderWithoutOverlap) {
@@ -114,7 +235,7 @@ class RegexReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(RegexReplaceTest, ReplacesEachMatchWhereItWasFound) {
     const ReplaceCase& c = GetParam();
-    EXPECT_EQ(RegexReplace(c.text, c.pattern, c.replacement, c.matchCase), c.expected);
+    EXPECT_EQ(RegexReplace(c.text, c.pattern, c.replacement, c.matchCase).text, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +265,7 @@ struct ExtractCase {
     std::string text;
     std::string pattern;
     bool matchCase;
-    std::string expected;
+    std::optional<std::string> expected;  // nothing: refused, the document is not to be touched
 };
 void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
 
@@ -152,7 +273,7 @@ class RegexExtractTest : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(RegexExtractTest, OneParagraphPerMatch) {
     const ExtractCase& c = GetParam();
-    EXPECT_EQ(RegexExtract(c.text, c.pattern, c.matchCase), c.expected);
+    EXPECT_EQ(RegexExtract(c.text, c.pattern, c.matchCase).text, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"ChineseBytes", "\xB0\xA1" "1\xD6\xD0" "2", "[0-9]\xD6\xD0", true,
                     "1\xD6\xD0\r\n"},
         ExtractCase{"NoMatchEmpties", "abc", "z", true, ""},
-        ExtractCase{"BadPatternEmpties", "abc", "(", true, ""},
-        ExtractCase{"EmptyPatternEmpties", "abc", "", true, ""}),
+        ExtractCase{"BadPatternRefused", "abc", "(", true, std::nullopt},
+        ExtractCase{"EmptyPatternRefused", "abc", "", true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 constexpr Pos kLowest = std::numeric_limits<Pos>::min();
