@@ -12,12 +12,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace scribbet {
 
@@ -42,6 +45,29 @@ struct Shared {
     QPointer<QEventLoop> loop;  // touched by the interface thread only
 };
 
+// Workers whose command was cancelled, still ending on their own. They are
+// joined once they are done, and at the latest when the program ends, so
+// that none outlives what it uses.
+class AbandonedWorkers {
+public:
+    ~AbandonedWorkers() {
+        for (auto& [thread, shared] : m_workers) thread.join();
+    }
+    void Add(std::thread thread, std::shared_ptr<Shared> shared) {
+        JoinFinished();
+        m_workers.emplace_back(std::move(thread), std::move(shared));
+    }
+    void JoinFinished();
+
+private:
+    std::vector<std::pair<std::thread, std::shared_ptr<Shared>>> m_workers;
+};
+
+AbandonedWorkers& Abandoned() {
+    static AbandonedWorkers workers;
+    return workers;
+}
+
 bool Finished(Shared& shared) {
     std::lock_guard<std::mutex> hold(shared.lock);
     return shared.finished;
@@ -53,7 +79,7 @@ public:
     LongWorkWindow(QWidget* parent, const QString& command, const StopFlagProgress& progress)
         : QDialog(parent), m_progress(progress) {
         setObjectName(QStringLiteral("longWorkWindow"));
-        setWindowTitle(command);
+        setWindowTitle(QStringLiteral("请稍候"));
         setWindowModality(Qt::ApplicationModal);
         setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -108,6 +134,17 @@ private:
     QElapsedTimer m_started;
 };
 
+void AbandonedWorkers::JoinFinished() {
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (Finished(*it->second)) {
+            it->first.join();
+            it = m_workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 }  // namespace
 
 int SetProgressWindowDelay(int milliseconds) {
@@ -136,7 +173,8 @@ bool RunLongWork(QWidget* parent, const std::string& command,
             shared->finished = true;
         }
         shared->finishedSignal.notify_all();
-        // Wakes the waiting loop; the application outlives every wait.
+        // Wakes the waiting loop; after a cancel nobody waits any more.
+        if (shared->progress.StopRequested()) return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [shared] {
@@ -152,7 +190,8 @@ bool RunLongWork(QWidget* parent, const std::string& command,
 
     {
         std::unique_lock<std::mutex> hold(shared->lock);
-        if (shared->finishedSignal.wait_for(hold, kQuickWait, [&] { return shared->finished; })) {
+        const auto quickWait = std::min(kQuickWait, std::chrono::milliseconds(g_windowDelay));
+        if (shared->finishedSignal.wait_for(hold, quickWait, [&] { return shared->finished; })) {
             hold.unlock();
             return finishedWork();
         }
@@ -196,11 +235,7 @@ bool RunLongWork(QWidget* parent, const std::string& command,
     // Cancelled: the work is asked to stop and left to end on its own; what
     // it makes is dropped, and it holds nothing of the caller's.
     shared->progress.RequestStop();
-    if (Finished(*shared)) {
-        worker.join();
-    } else {
-        worker.detach();
-    }
+    Abandoned().Add(std::move(worker), shared);
     return false;
 }
 

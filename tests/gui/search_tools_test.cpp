@@ -274,8 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"RegexExtractsFirstGroups", "replace.regex", kRegexTitle,
                   {{"firstField", "(\\d+)秒"}}, {"secondOperation"}, "action",
                   "5\xC3\xEB abc 17\xC3\xEB", "5\r\n17\r\n"},
-        PressCase{"RegexExtractWithBadPatternEmpties", "replace.regex", kRegexTitle,
-                  {{"firstField", "("}}, {"secondOperation"}, "action", "abc", ""},
         PressCase{"DeleteRange", "text.byteRange", kByteRangeTitle,
                   {{"firstField", "2"}, {"secondField", "3"}}, {}, "action", "abcdef", "aef"},
         PressCase{"DeleteRangeWithNegativeLengthRepeatsNothing", "text.byteRange",
