@@ -17,6 +17,7 @@
 #include "batch/merge_split.h"
 #include "core/code_page.h"
 #include "core/tool_windows.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 namespace {
@@ -353,9 +354,14 @@ void BatchFilesWindow::StartMerge() {
     const std::string separator = Separator();
     const std::vector<std::string> sources = Paths(*m_mergeSplitList);
     if (!MergeSplitReady(sources)) return;
-    const BatchOutcome outcome = MergeFiles(m_files, sources, separator,
-                                            m_outputFolder->text().toStdString(),
-                                            CurrentDateTime(m_clock));
+    const auto run = RunLong(this, kMerge,
+                             [&files = m_files, sources, separator,
+                              folder = m_outputFolder->text().toStdString(),
+                              at = CurrentDateTime(m_clock)](Progress& progress) {
+                                 return MergeFiles(files, sources, separator, folder, at, progress);
+                             });
+    if (!run) return;  // cancelled before the merged file was written
+    const BatchOutcome& outcome = *run;
     if (outcome.written.empty()) {
         ShowFailures(kMergeFailed, outcome.failed);
     } else if (!outcome.failed.empty()) {
@@ -369,8 +375,13 @@ void BatchFilesWindow::StartSplit() {
     const std::string separator = Separator();
     const std::vector<std::string> sources = Paths(*m_mergeSplitList);
     if (!MergeSplitReady(sources)) return;
-    const BatchOutcome outcome =
-        SplitFiles(m_files, sources, separator, m_outputFolder->text().toStdString());
+    const auto run = RunLong(this, kSplit,
+                             [&files = m_files, sources, separator,
+                              folder = m_outputFolder->text().toStdString()](Progress& progress) {
+                                 return SplitFiles(files, sources, separator, folder, progress);
+                             });
+    if (!run) return;  // cancelled: the files split so far keep their pieces
+    const BatchOutcome& outcome = *run;
     if (!outcome.failed.empty()) {
         ShowFailures(kSplitFailed, outcome.failed);
     } else {
@@ -399,7 +410,12 @@ void BatchFilesWindow::StartHeaderFooter() {
         case HeaderFooterCheck::Ready:
             break;
     }
-    const BatchOutcome outcome = ChangeHeaderFooter(m_files, paths, key, choice);
+    const auto run = RunLong(this, kHeaderFooterPage,
+                             [&files = m_files, paths, key, choice](Progress& progress) {
+                                 return ChangeHeaderFooter(files, paths, key, choice, progress);
+                             });
+    if (!run) return;  // cancelled: the files changed so far stay changed
+    const BatchOutcome& outcome = *run;
     // A run that went well says nothing.
     if (!outcome.failed.empty()) ShowFailures(kHeaderFooterFailed, outcome.failed);
 }

@@ -31,6 +31,7 @@ struct FileFailure {
 struct BatchOutcome {
     std::vector<std::string> written;  // in the order they were written
     std::vector<FileFailure> failed;   // in the order they were met
+    bool stopped = false;              // asked to stop: the files after were not touched
 };
 
 }  // namespace scribbet

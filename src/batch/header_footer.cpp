@@ -30,9 +30,16 @@ ByteBuffer ApplyHeaderFooter(std::string_view data, std::string_view key,
 }
 
 BatchOutcome ChangeHeaderFooter(Files& files, const std::vector<std::string>& paths,
-                                std::string_view key, const HeaderFooterChoice& choice) {
+                                std::string_view key, const HeaderFooterChoice& choice,
+                                Progress& progress) {
     BatchOutcome outcome;
-    for (const std::string& path : paths) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        if (progress.StopRequested()) {
+            outcome.stopped = true;
+            break;
+        }
+        progress.Report(static_cast<double>(i) / static_cast<double>(paths.size()));
         // A file that cannot be read is not written: writing it would empty
         // it, or create one that was never there.
         const std::optional<ByteBuffer> data = files.ReadFile(path);

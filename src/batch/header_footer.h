@@ -8,6 +8,7 @@
 #include "batch/batch_outcome.h"
 #include "core/text_ops.h"
 #include "platform/files.h"
+#include "core/progress.h"
 
 namespace scribbet {
 
@@ -44,7 +45,9 @@ enum class HeaderFooterCheck {
 // Rewrites every listed file, in order, atomically, whether or not it
 // changed. A file that cannot be read, or whose backup cannot be made, is
 // left untouched and reported.
+// Asked to stop, it stops before its next file.
 BatchOutcome ChangeHeaderFooter(Files& files, const std::vector<std::string>& paths,
-                                std::string_view key, const HeaderFooterChoice& choice);
+                                std::string_view key, const HeaderFooterChoice& choice,
+                                Progress& progress = NeverStop());
 
 }  // namespace scribbet

@@ -86,7 +86,7 @@ std::string PieceFileName(const std::string& folder, const std::string& base,
 
 BatchOutcome MergeFiles(Files& files, const std::vector<std::string>& sources,
                         std::string_view separator, const std::string& folder,
-                        const DateTime& at) {
+                        const DateTime& at, Progress& progress) {
     BatchOutcome outcome;
     int copy = 1;
     std::string target = MergedFileName(folder, at, copy);
@@ -97,7 +97,13 @@ BatchOutcome MergeFiles(Files& files, const std::vector<std::string>& sources,
     std::unique_ptr<FileWriter> writer = files.CreateWriter(target);
     bool appended = writer != nullptr;
     bool any = false;
-    for (const std::string& source : sources) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string& source = sources[i];
+        if (progress.StopRequested()) {
+            outcome.stopped = true;
+            return outcome;  // uncommitted: the writer leaves no file
+        }
+        progress.Report(static_cast<double>(i) / static_cast<double>(sources.size()));
         const std::optional<ByteBuffer> bytes = files.ReadFile(source);
         if (!bytes) {
             outcome.failed.push_back({source, FileFault::Unreadable});
@@ -117,11 +123,18 @@ BatchOutcome MergeFiles(Files& files, const std::vector<std::string>& sources,
 }
 
 BatchOutcome SplitFiles(Files& files, const std::vector<std::string>& sources,
-                        std::string_view separator, const std::string& folder) {
+                        std::string_view separator, const std::string& folder,
+                        Progress& progress) {
     BatchOutcome outcome;
     PieceWriter writer(files, outcome);
     std::set<std::string> bases;
-    for (const std::string& source : sources) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string& source = sources[i];
+        if (progress.StopRequested()) {
+            outcome.stopped = true;
+            break;
+        }
+        progress.Report(static_cast<double>(i) / static_cast<double>(sources.size()));
         const std::optional<ByteBuffer> bytes = files.ReadFile(source);
         if (!bytes) {
             outcome.failed.push_back({source, FileFault::Unreadable});

@@ -10,6 +10,7 @@
 #include "batch/batch_outcome.h"
 #include "core/text_ops.h"
 #include "platform/files.h"
+#include "core/progress.h"
 
 namespace scribbet {
 
@@ -47,13 +48,16 @@ enum class MergeSplitCheck {
 // nothing is written.
 BatchOutcome MergeFiles(Files& files, const std::vector<std::string>& sources,
                         std::string_view separator, const std::string& folder,
-                        const DateTime& at);
+                        const DateTime& at, Progress& progress = NeverStop());
 
 // Cuts every readable source at each separator (SplitBytes) and writes the
 // pieces, numbered from 1, into the folder. A source with the base name of
 // an earlier one in the run gets "_2", "_3", ... after it, so no run
 // overwrites its own pieces. Unreadable sources write nothing.
+// Asked to stop, each stops before its next file: a merge then writes
+// nothing, a split keeps the pieces of the files it finished.
 BatchOutcome SplitFiles(Files& files, const std::vector<std::string>& sources,
-                        std::string_view separator, const std::string& folder);
+                        std::string_view separator, const std::string& folder,
+                        Progress& progress = NeverStop());
 
 }  // namespace scribbet

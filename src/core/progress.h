@@ -24,6 +24,12 @@ public:
     [[nodiscard]] bool StopRequested() const override { return false; }
 };
 
+// A NoProgress for defaults: it has no state, so every thread may share it.
+inline Progress& NeverStop() {
+    static NoProgress never;
+    return never;
+}
+
 // A stop flag another thread may raise; the fraction is kept for a reader.
 class StopFlagProgress : public Progress {
 public:

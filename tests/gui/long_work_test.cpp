@@ -4,6 +4,7 @@
 // compile or that the engine gives up on changes nothing and says why.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,9 +12,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor_fixture.h"
-#include "generate/template_text_dialog.h"
+#include "batch/batch_files_window.h"
 #include "platform/long_work.h"
 #include "reshape/indent_dialog.h"
 #include "reshape/sequence_dialog.h"
@@ -154,6 +156,31 @@ TEST_F(LongWorkTest, CancelOfAGeneratorLeavesTheDocumentAsItWas) {
 
 TEST_F(LongWorkTest, CancelOfAWholeTextMenuCommandLeavesTheDocumentAsItWas) {
     ExpectCancelLeavesAll(ShortParagraphs(2000000), [&] { Trigger("paragraphs.merge"); });
+}
+
+TEST_F(LongWorkTest, CancelOfABatchMergeWritesNoFileAndLeavesTheDocument) {
+    std::vector<std::string> sources;
+    const QByteArray bytes(100000, 'b');
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("part%1.txt").arg(i);
+        Put(name, bytes);
+        sources.push_back(Path(name).toStdString());
+    }
+    QTemporaryDir output;
+    ASSERT_TRUE(output.isValid());
+    Trigger("batch.mergeSplit");
+    QWidget& batch = OpenWindow<BatchFilesWindow>();
+    prompts.fileSelections.push_back(sources);
+    QTest::mouseClick(&ChildNamed<QPushButton>(batch, "mergeSplitListAdd"), Qt::LeftButton);
+    prompts.folders.push_back(output.path().toStdString());
+    QTest::mouseClick(&ChildNamed<QPushButton>(batch, "chooseFolder"), Qt::LeftButton);
+    ExpectCancelLeavesAll("kept\r\n", [&] {
+        QTest::mouseClick(&ChildNamed<QPushButton>(batch, "merge"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(prompts.messages.empty());
+    // The run stops before its next file and never commits the merged file.
+    QTest::qWait(200);
+    EXPECT_TRUE(QDir(output.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(LongWorkTest, InterfaceKeepsHandlingEventsWhileAToolRuns) {
