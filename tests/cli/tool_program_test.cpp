@@ -119,6 +119,73 @@ TEST_F(ToolProgramTest, InPlaceWithBackupKeepsTheOldBytes) {
     EXPECT_EQ(Get("doc.txt.bak"), old);
 }
 
+// A regular-expression run is all or nothing: a pattern that does not
+// compile, or a search the engine gives up on or that runs out of time,
+// writes nothing at all, says why, and exits with 1.
+struct RegexRefusalCase {
+    const char* name;
+    std::vector<std::string> args;  // before --in-place FILE
+    std::string text;
+    const char* message;  // how standard error goes on after "scribbet-tool: "
+};
+void PrintTo(const RegexRefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RegexRefusalTest : public ToolProgramTest,
+                         public ::testing::WithParamInterface<RegexRefusalCase> {};
+
+TEST_P(RegexRefusalTest, LeavesTheFileAndExitsWithOne) {
+    const RegexRefusalCase& c = GetParam();
+    const std::string file = Put("doc.txt", c.text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--in-place", file});
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(std::string("scribbet-tool: ") + c.message, 0), 0u) << run.err;
+    EXPECT_EQ(Get("doc.txt"), c.text);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"doc.txt"}));
+}
+
+const char kInvalidPattern[] = "正则表达式有误：";
+const char kTooComplexPattern[] = "正则表达式过于复杂，已停止，文档未改动。";
+const std::string kGivesUpAfterAFirstMatch = "ab\r\n" + std::string(20, 'a') + "\r\nab";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexRefusalTest,
+    ::testing::Values(
+        RegexRefusalCase{"ExtractUnclosedGroup", {"regex-extract", "--pattern", "("}, "abc",
+                         kInvalidPattern},
+        RegexRefusalCase{"ExtractUnclosedClass", {"regex-extract", "--pattern", "["}, "abc",
+                         kInvalidPattern},
+        RegexRefusalCase{"ExtractLoneBackslash", {"regex-extract", "--pattern", "\\"}, "abc",
+                         kInvalidPattern},
+        RegexRefusalCase{"ExtractMissingGroup", {"regex-extract", "--pattern", "(a)\\2"}, "aa",
+                         kInvalidPattern},
+        RegexRefusalCase{"ExtractMissingNamedGroup", {"regex-extract", "--pattern", "\\k<m>"},
+                         "aa", kInvalidPattern},
+        RegexRefusalCase{"ExtractMissingNumberedGroup", {"regex-extract", "--pattern", "\\g{5}"},
+                         "aa", kInvalidPattern},
+        RegexRefusalCase{"ExtractUnboundedLookbehind", {"regex-extract", "--pattern", "(?<=a+)b"},
+                         "aab", kInvalidPattern},
+        RegexRefusalCase{"ReplaceThatGivesUpAfterAFirstMatch",
+                         {"regex-replace", "--pattern", "(a*)*b", "--with", "Z"},
+                         kGivesUpAfterAFirstMatch, kTooComplexPattern},
+        // Minutes of backtracking without the limit; the limit ends it.
+        RegexRefusalCase{"ReplaceOutOfTime",
+                         {"regex-replace", "--pattern", "((a+)\\2)+b", "--with", "Z",
+                          "--timeout", "0.5"},
+                         std::string(300000, 'a'), kTooComplexPattern}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolProgramTest, TimeoutLetsAFinishingSearchStand) {
+    const ToolRun run = Run({"regex-replace", "--pattern", "\\d+", "--with", "#", "--timeout", "60"},
+                            "a1 b22");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a# b#");
+    EXPECT_EQ(Run({"upper", "--timeout", "0"}, "a").status, 2);
+    EXPECT_EQ(Run({"upper", "--timeout", "x"}, "a").status, 2);
+}
+
 TEST_F(ToolProgramTest, InPlaceWithoutBackupLeavesNoBackup) {
     const std::string file = Put("doc.txt", "ab");
     EXPECT_EQ(Run({"upper", "--in-place", file}).status, 0);
