@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "bench_text.h"
+#include "core/code_page.h"
 #include "platform/edit_area.h"
 #include "platform/long_work.h"
 #include "reshape/case_width.h"
