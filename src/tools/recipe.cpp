@@ -65,7 +65,8 @@ bool NeedsNoQuotes(std::string_view word) {
     if (word.empty() || word[0] == '#' || word[0] == '~') return false;
     for (const char c : word) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) continue;  // UTF-8 letters
+        // Other characters are quoted, as shells and readers expect them to be.
+        if (u >= 0x80) return false;
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) continue;
         if (std::string_view("-_.,:/=+@%^").find(c) != std::string_view::npos) continue;
         return false;
