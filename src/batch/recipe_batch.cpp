@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -120,8 +121,15 @@ private:
 }  // namespace
 
 RecipeBatchOutcome RunRecipeOnFiles(Files& files, const Recipe& recipe,
-                                    const std::vector<std::string>& paths, bool backup,
+                                    const std::vector<std::string>& listed, bool backup,
                                     Progress& progress, unsigned threads) {
+    // A file listed twice is done once: two threads on one file would run
+    // the recipe over its own result or race for the write.
+    std::vector<std::string> paths;
+    std::set<std::string> seen;
+    for (const std::string& path : listed) {
+        if (seen.insert(path).second) paths.push_back(path);
+    }
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, paths.size())));
     std::vector<FileState> states(paths.size());

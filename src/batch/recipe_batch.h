@@ -36,7 +36,7 @@ struct RecipeBatchOutcome {
     std::vector<std::string> skipped;    // not begun before the stop: untouched
 };
 
-// threads 0: one per core. `files` must allow reading and writing from
+// Each path is done once, however often it is listed. threads 0: one per core. `files` must allow reading and writing from
 // several threads at once (LocalFiles does).
 [[nodiscard]] RecipeBatchOutcome RunRecipeOnFiles(Files& files, const Recipe& recipe,
                                                   const std::vector<std::string>& paths,

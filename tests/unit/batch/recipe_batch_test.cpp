@@ -99,6 +99,17 @@ TEST_F(RecipeBatchTest, KeepsEachFileInItsEncodingAndLeavesFailingOnesUntouched)
     EXPECT_EQ(ReadBytes(folder / "same.txt"), "");
 }
 
+TEST_F(RecipeBatchTest, AFileListedTwiceIsDoneOnce) {
+    const Recipe recipe = Parse("replace --find a --with aa\n");
+    const std::string path = (folder / "twice.txt").string();
+    WriteBytes(path, "a");
+    NoProgress progress;
+    const RecipeBatchOutcome outcome =
+        RunRecipeOnFiles(files, recipe, {path, path, path}, false, progress, 2);
+    EXPECT_EQ(ReadBytes(path), "aa");
+    EXPECT_EQ(outcome.changed, std::vector<std::string>{path});
+}
+
 // Asks to stop once a few files are done, from whichever thread reports.
 class StopAfter final : public Progress {
 public:
