@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QVariant>
@@ -13,6 +14,7 @@ namespace scribbet {
 namespace {
 
 const char kRecordingText[] = "正在录制配方：工具窗口和菜单运行的每个工具都记为一步。";
+const char kRecordingMark[] = "录制配方中";
 const char kNoStepsText[] = "没有录制到任何步骤，未保存配方。";
 const char kSaveTitle[] = "保存配方";
 const char kStillRecordingText[] = "配方未保存，仍在录制。";
@@ -79,15 +81,16 @@ void RecipeCommands::Watch(const std::string& key, QWidget& toolWindow) {
         if (!button || button->property(kWatchedProperty).toBool()) continue;
         button->setProperty(kWatchedProperty, true);
         connect(button, &QAbstractButton::pressed, this,
-                [this] { m_refusalsAtPress = m_prompts.Refusals(); });
+                [this, key, button] { NoteWindowTool(key, *button); });
         // Connected after the window's own handler, so the tool has run.
-        connect(button, &QAbstractButton::clicked, this,
-                [this, key, button] { RecordWindowTool(key, *button); });
+        connect(button, &QAbstractButton::clicked, this, [this] { RecordWindowTool(); });
     }
 }
 
-void RecipeCommands::RecordWindowTool(const std::string& key, QAbstractButton& button) {
-    if (!m_recording || m_prompts.Refusals() != m_refusalsAtPress) return;
+void RecipeCommands::NoteWindowTool(const std::string& key, QAbstractButton& button) {
+    m_pressedStep.reset();
+    m_refusalsAtPress = m_prompts.Refusals();
+    if (!m_recording) return;
     QWidget& toolWindow = *button.window();
     const std::string buttonName = button.objectName().toStdString();
     const int mode = m_window.Tools().ToolMode();
@@ -100,13 +103,18 @@ void RecipeCommands::RecordWindowTool(const std::string& key, QAbstractButton& b
                 toolWindow.findChild<QAbstractButton*>(QString::fromUtf8(binding.checked));
             if (!radio || !radio->isChecked()) continue;
         }
-        if (const auto step = RecordStep(tool, WindowFields(toolWindow))) {
-            m_steps.push_back(*step);
-            ShowStatus(QStringLiteral("已录制 %1 步：").arg(m_steps.size()) +
-                       QString::fromStdString(*step));
-        }
+        m_pressedStep = RecordStep(tool, WindowFields(toolWindow));
         return;
     }
+}
+
+void RecipeCommands::RecordWindowTool() {
+    // A press that ended in a refusal (an error message) ran no step.
+    if (!m_recording || !m_pressedStep || m_prompts.Refusals() != m_refusalsAtPress) return;
+    m_steps.push_back(*m_pressedStep);
+    m_pressedStep.reset();
+    ShowStatus(QStringLiteral("已录制 %1 步：").arg(m_steps.size()) +
+               QString::fromStdString(m_steps.back()));
 }
 
 void RecipeCommands::RecordMenuTool(const ToolSpec& tool) {
@@ -195,6 +203,14 @@ void RecipeCommands::EditRecipe() {
 void RecipeCommands::UpdateActions() {
     if (QAction* record = m_window.Action("recipe.record")) record->setEnabled(!m_recording);
     if (QAction* stop = m_window.Action("recipe.stop")) stop->setEnabled(m_recording);
+    // A passing message is cleared by any menu item the mouse crosses; the
+    // mark stays as long as the recording does.
+    if (!m_recordingMark) {
+        m_recordingMark = new QLabel(QString::fromUtf8(kRecordingMark), &m_window);
+        m_recordingMark->setObjectName(QStringLiteral("recordingMark"));
+        m_window.statusBar()->addPermanentWidget(m_recordingMark);
+    }
+    m_recordingMark->setVisible(m_recording);
 }
 
 void RecipeCommands::ShowStatus(const QString& text) { m_window.statusBar()->showMessage(text); }

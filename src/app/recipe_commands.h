@@ -2,6 +2,7 @@
 // The recipe commands of the main window: recording what the tool windows
 // and menu tools run, saving it as a recipe, running a recipe over the
 // document as one edit, and opening a recipe to edit it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/prompts.h"
 
 class QAbstractButton;
+class QLabel;
 
 namespace scribbet {
 
@@ -60,7 +62,10 @@ private:
     void EditRecipe();
     void UpdateActions();
     void Watch(const std::string& key, QWidget& toolWindow);
-    void RecordWindowTool(const std::string& key, QAbstractButton& button);
+    // The step the button is about to run, read before the tool runs, as a
+    // window may change its fields afterwards.
+    void NoteWindowTool(const std::string& key, QAbstractButton& button);
+    void RecordWindowTool();
     void RecordMenuTool(const ToolSpec& tool);
     void ShowStatus(const QString& text);
 
@@ -69,6 +74,8 @@ private:
     NotingPrompts& m_prompts;
     bool m_recording = false;
     unsigned m_refusalsAtPress = 0;
+    std::optional<std::string> m_pressedStep;
+    QLabel* m_recordingMark = nullptr;
     std::vector<std::string> m_steps;
 };
 

@@ -107,8 +107,11 @@ protected:
 
 TEST_F(RecipeTest, RecordedStepsReplayToTheBytesOfTheToolsRunByHand) {
     edit().ResetText(kInput);
+    auto& mark = ChildNamed<QWidget>(window(), "recordingMark");
+    EXPECT_FALSE(mark.isVisible());
     Trigger("recipe.record");
     EXPECT_FALSE(window().Action("recipe.record")->isEnabled());
+    EXPECT_TRUE(mark.isVisible());
     ASSERT_NO_FATAL_FAILURE(RunFiveToolsByHand());
     const AnsiText byHand = edit().GetText();
     ASSERT_NE(byHand, kInput);
@@ -119,6 +122,7 @@ TEST_F(RecipeTest, RecordedStepsReplayToTheBytesOfTheToolsRunByHand) {
     ASSERT_FALSE(prompts.choosers.empty());
     EXPECT_EQ(prompts.choosers.back().kind, ChooserKind::Save);
     EXPECT_TRUE(window().Action("recipe.record")->isEnabled());
+    EXPECT_FALSE(mark.isVisible());
     const QByteArray saved = Get("tidy.recipe");
     EXPECT_TRUE(saved.contains(
         "replace --find '\xEF\xBC\x8C\xEF\xBC\x8C' --with '\xEF\xBC\x8C'\n"
