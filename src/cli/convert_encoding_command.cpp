@@ -77,7 +77,11 @@ ConversionReport ReportConversion(const ConversionOutcome& outcome) {
     for (const std::string& path : outcome.converted) report.lines.append("converted: ").append(path).append("\n");
     for (const std::string& path : outcome.unchanged) report.lines.append("unchanged: ").append(path).append("\n");
     for (const FileFailure& failure : outcome.failed) {
-        report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path).append("\n");
+        report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path);
+        if (!failure.oldBytesKeptIn.empty()) {
+            report.errors.append(" (its old bytes are kept in ").append(failure.oldBytesKeptIn).append(")");
+        }
+        report.errors.append("\n");
     }
     return report;
 }

@@ -24,11 +24,11 @@ public:
         return it->second;
     }
 
-    bool WriteFile(const std::string& path, std::string_view bytes) override {
+    WriteResult WriteFile(const std::string& path, std::string_view bytes) override {
         ++writes;
-        if (unwritable.count(path)) return false;
+        if (unwritable.count(path)) return {};
         files[path] = ByteBuffer(bytes);
-        return true;
+        return {true, {}};
     }
 
     bool Exists(const std::string& path) override { return files.count(path) > 0; }
