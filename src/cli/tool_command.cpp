@@ -440,7 +440,7 @@ std::string ToolListHelp() {
         "\n"
         "Output:\n"
         "  (default)        standard output\n"
-        "  -o PATH          write PATH (atomically)\n"
+        "  -o PATH          write PATH (an existing file is kept, as with --in-place)\n"
         "  --in-place       write FILE back as the editor would save it, keeping the\n"
         "                   file (its links, owner and permissions); a FILE that holds\n"
         "                   bytes after the end of its text is refused\n"

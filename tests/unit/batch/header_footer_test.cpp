@@ -174,10 +174,13 @@ TEST(ChangeHeaderFooterFakeTest, UnwritableFileIsReportedAndTheRestWritten) {
     FakeFiles files;
     files.files = {{"/a", "1"}, {"/b", "2"}, {"/c", "3"}};
     files.unwritable = {"/b"};
+    files.oldBytesKeptIn["/b"] = "/b~Q1w2e3";
     const BatchOutcome outcome =
         ChangeHeaderFooter(files, {"/a", "/b", "/c"}, "+", Choice(Mode::Add, false, true));
     const std::vector<FileFailure> failed{{"/b", FileFault::Unwritable}};
     EXPECT_EQ(outcome.failed, failed);
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].oldBytesKeptIn, "/b~Q1w2e3");  // told, so the user finds them
     EXPECT_EQ(outcome.written, (std::vector<std::string>{"/a", "/c"}));
     EXPECT_EQ(files.files["/a"], "1+");
     EXPECT_EQ(files.files["/b"], "2");

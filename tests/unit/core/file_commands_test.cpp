@@ -184,6 +184,19 @@ TEST_F(FileCommandsTest, SaveWritesTheCurrentFileWithoutAsking) {
     EXPECT_TRUE(events.captions.empty());  // saving never changes the caption
 }
 
+// A write that failed half-way and could not put the old bytes back says
+// where they are.
+TEST_F(FileCommandsTest, AFailedSaveNamesTheBackupThatHoldsTheOldBytes) {
+    LoadAndEdit("/d/a.txt", "old");
+    files.unwritable.insert("/d/a.txt");
+    files.oldBytesKeptIn["/d/a.txt"] = "/d/a.txt~Xy12Ab";
+    EXPECT_EQ(commands.SaveDocument(std::nullopt), SaveResult::Failed);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompts.messages[0].text, "保存文件失败！\n原文件的内容保存在：/d/a.txt~Xy12Ab");
+    EXPECT_TRUE(document.IsModified());
+}
+
 TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentAsksForAName) {
     document.ResetText("new text");
     document.SetModified(true);
