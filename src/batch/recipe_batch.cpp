@@ -72,13 +72,13 @@ public:
     // backup is safe on the disk.
     void Flush() {
         if (m_pending.empty()) return;
+        // A backup takes the name FILE.bak as a new file of its own, never
+        // written through a link that stands there.
         std::vector<bool> backedUp(m_pending.size(), true);
         if (m_backup) {
-            std::vector<FileWrite> backups;
-            for (const PendingWrite& write : m_pending) {
-                backups.push_back({m_paths[write.index] + ".bak", write.original});
+            for (std::size_t i = 0; i < m_pending.size(); ++i) {
+                backedUp[i] = m_files.WriteBackup(m_paths[m_pending[i].index], m_pending[i].original);
             }
-            backedUp = m_files.WriteFiles(backups);
         }
         std::vector<FileWrite> writes;
         std::vector<std::size_t> written;
