@@ -225,7 +225,13 @@ void FileCommands::Open() {
     if (AskSaveChanges()) return;
     const auto chosen = m_prompts.ChooseFile(ChooserKind::Open, kOpenTitle);
     if (!chosen) return;
-    if (LoadTextFile(*chosen)) m_events.AddRecentFile(*chosen);
+    OpenPath(*chosen);
+}
+
+bool FileCommands::OpenPath(const std::string& path) {
+    if (!LoadTextFile(path)) return false;
+    m_events.AddRecentFile(path);
+    return true;
 }
 
 void FileCommands::Save() { SaveDocument(std::nullopt); }
