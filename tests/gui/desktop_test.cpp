@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
@@ -69,7 +70,10 @@ TEST_F(DesktopTest, StatusBarFollowsTheCaretAndCountsInCharacters) {
 
     Press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(Position("第 4 行，第 6 列"), "第 4 行，第 6 列");
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("中"));
+    // Chinese comes from the input method, as a committed string.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
     Press(Qt::Key_Return);
     EXPECT_EQ(Counts("汉字 21，其他字符 10，行 5"), "汉字 21，其他字符 10，行 5");
     EXPECT_EQ(Position("第 5 行，第 1 列"), "第 5 行，第 1 列");
@@ -78,9 +82,11 @@ TEST_F(DesktopTest, StatusBarFollowsTheCaretAndCountsInCharacters) {
     Press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Position("第 5 行，第 1 列    已选 39 字符，60 字节"),
               "第 5 行，第 1 列    已选 39 字符，60 字节");
-    // Undo of the last typing brings the figures back with it.
-    Press(Qt::Key_Z, Qt::ControlModifier);
+    // Backspace at the end takes the last line end with it.
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Press(Qt::Key_Backspace);
     EXPECT_EQ(Counts("汉字 21，其他字符 10，行 4"), "汉字 21，其他字符 10，行 4");
+    EXPECT_EQ(Position("第 4 行，第 7 列"), "第 4 行，第 7 列");
 }
 
 TEST_F(DesktopTest, SelectionBytesAreThoseOfTheFilesEncoding) {
