@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("scribbet"));
     QApplication::setApplicationVersion(QStringLiteral("2.6"));
-    const QStringList files = CommandLineFiles(app);
+    const QStringList commandLineFiles = CommandLineFiles(app);
     // Every text of the program is Chinese, so Qt's own dialogs (the file
     // chooser, the colour chooser) speak it too.
     QTranslator qtTexts;
@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);
     window->show();
     // Once the window is up, so that a failure's message has it behind it.
-    QTimer::singleShot(0, window, [window, files] { OpenCommandLineFiles(*window, files); });
+    QTimer::singleShot(0, window, [window, commandLineFiles] {
+        OpenCommandLineFiles(*window, commandLineFiles);
+    });
     return app.exec();
 }

@@ -132,8 +132,9 @@ TEST_F(DesktopTest, StoredPlaceIsFittedToAScreenThatExists) {
                           {"a,b,c,d", false},
                           {"10,10,5,5", false}};
     for (const Case& c : cases) {
+        editor.reset();  // it stores its own place when it ends
         settings.values["窗口位置"] = c.stored;
-        Restart();
+        Start();
         const QRect placed = window().geometry();
         EXPECT_TRUE(screen.contains(placed)) << c.stored;
         if (!c.fits) EXPECT_EQ(placed.size(), QSize(636, 498)) << c.stored;
