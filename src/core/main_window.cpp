@@ -97,7 +97,9 @@ QRect FitToScreens(const QRect& rect) {
     }
     if (!best) best = QGuiApplication::primaryScreen();
     if (!best) return rect;
-    const QRect screen = best->availableGeometry();
+    // Room for the frame the window system puts around the window, so that
+    // its title bar stays on the screen.
+    const QRect screen = best->availableGeometry().marginsRemoved(QMargins(8, 32, 8, 8));
     QRect fitted(rect.topLeft(), rect.size().boundedTo(screen.size()));
     fitted.moveLeft(std::clamp(fitted.left(), screen.left(), screen.right() + 1 - fitted.width()));
     fitted.moveTop(std::clamp(fitted.top(), screen.top(), screen.bottom() + 1 - fitted.height()));

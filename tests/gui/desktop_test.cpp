@@ -136,8 +136,12 @@ TEST_F(DesktopTest, StoredPlaceIsFittedToAScreenThatExists) {
         settings.values["窗口位置"] = c.stored;
         Start();
         const QRect placed = window().geometry();
-        EXPECT_TRUE(screen.contains(placed)) << c.stored;
-        if (!c.fits) EXPECT_EQ(placed.size(), QSize(636, 498)) << c.stored;
+        EXPECT_TRUE(screen.contains(placed))
+            << c.stored << " placed at " << placed.x() << "," << placed.y() << " " << placed.width()
+            << "x" << placed.height();
+        if (!c.fits) {
+            EXPECT_EQ(placed.size(), QSize(636, 498)) << c.stored;
+        }
     }
 }
 
