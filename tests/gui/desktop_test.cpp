@@ -78,10 +78,11 @@ TEST_F(DesktopTest, StatusBarFollowsTheCaretAndCountsInCharacters) {
     EXPECT_EQ(Counts("汉字 21，其他字符 10，行 5"), "汉字 21，其他字符 10，行 5");
     EXPECT_EQ(Position("第 5 行，第 1 列"), "第 5 行，第 1 列");
 
-    // All of it: 21 汉字, 10 others and 4 CR LF; 42 + 10 + 8 bytes.
+    // All of it: 21 汉字, 10 others (，and 。 of two bytes each) and 4 CR LF:
+    // 42 + 12 + 8 bytes.
     Press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Position("第 1 行，第 1 列    已选 39 字符，60 字节"),
-              "第 1 行，第 1 列    已选 39 字符，60 字节");
+    EXPECT_EQ(Position("第 1 行，第 1 列    已选 39 字符，62 字节"),
+              "第 1 行，第 1 列    已选 39 字符，62 字节");
     // Backspace at the end takes the last line end with it.
     Press(Qt::Key_End, Qt::ControlModifier);
     Press(Qt::Key_Backspace);
