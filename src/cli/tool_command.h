@@ -38,6 +38,9 @@ struct ToolSpec {
     std::vector<ToolOption> options;
     bool readsInput;  // false: the tool generates its text from its options alone
     ToolResult (*run)(const ToolCall& call, AnsiText&& text);
+    // true: the tool prints figures about the text (UTF-8) instead of a new
+    // text, so it never writes its input file in place.
+    bool report = false;
 };
 
 // Every tool, in the order --help lists them.
