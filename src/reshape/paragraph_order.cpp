@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <unicode/ucol.h>
+#include <unicode/uscript.h>
 #include <unicode/ustring.h>
 
 #include "core/code_page.h"
@@ -257,6 +258,12 @@ bool AddCollationKeys(const std::vector<std::string_view>& forms, const char* lo
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale, &status));
     if (U_FAILURE(status)) return false;
+    // The Chinese tailoring puts Han before every other script; a Chinese
+    // user's lists (file names, contacts) put Latin words first, so Latin
+    // goes before Han, the rest after them.
+    const int32_t order[] = {USCRIPT_LATIN, USCRIPT_HAN};
+    status = U_ZERO_ERROR;
+    ucol_setReorderCodes(collator.get(), order, 2, &status);
     std::string decodedStorage;
     const std::vector<std::string_view> decoded = DecodedForms(forms, decodedStorage);
     std::vector<UChar> utf16;
