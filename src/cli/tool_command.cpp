@@ -155,7 +155,11 @@ ToolResult RunSortParagraphs(const ToolCall& call, AnsiText&& text) {
     options.descending = call.HasFlag("descending");
     options.unique = call.HasFlag("unique");
     options.compare = CompareOf(call);
-    return Done(SortParagraphs(text, options).text);
+    ParagraphResult sorted = SortParagraphs(text, options);
+    if (sorted.noCollation) {
+        return {std::nullopt, "ICU has no Chinese collation here; nothing was written"};
+    }
+    return Done(std::move(sorted.text));
 }
 
 ToolResult RunUniqueParagraphs(const ToolCall& call, AnsiText&& text) {

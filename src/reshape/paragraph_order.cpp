@@ -257,7 +257,9 @@ bool AddCollationKeys(const std::vector<std::string_view>& forms, const char* lo
                       KeyArena& keys) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale, &status));
-    if (U_FAILURE(status)) return false;
+    // Without its Chinese data ICU falls back to the root order, which is no
+    // pinyin order at all.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) return false;
     // The Chinese tailoring puts Han before every other script; a Chinese
     // user's lists (file names, contacts) put Latin words first, so Latin
     // goes before Han, the rest after them.
@@ -440,7 +442,9 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
         case SortKey::Strokes:
             if (!AddCollationKeys(forms, options.key == SortKey::Pinyin ? "zh" : "zh@collation=stroke",
                                   keys)) {
-                AddCodePointKeys(forms, keys);  // ICU without its Chinese data: the next best order
+                ParagraphResult refused;
+                refused.noCollation = true;
+                return refused;
             }
             break;
         case SortKey::CodePoint:

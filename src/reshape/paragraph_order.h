@@ -41,6 +41,9 @@ struct ParagraphResult {
     AnsiText text;
     Pos paragraphs = 0;  // in the result
     Pos removed = 0;     // dropped from the input
+    // The pinyin or stroke order was asked for and ICU has no Chinese
+    // collation: the text is empty and must not be written.
+    bool noCollation = false;
 };
 
 // A stable sort: paragraphs that compare equal keep their order, also when

@@ -130,6 +130,10 @@ void ParagraphOrderDialog::Sort() {
     options.unique = m_sortUnique->isChecked();
     options.compare = Compare();
     const ParagraphResult result = SortParagraphs(m_document.GetText(), options);
+    if (result.noCollation) {
+        m_status->setText(QStringLiteral("缺少中文排序数据（ICU），未排序"));
+        return;
+    }
     QString report = QStringLiteral("已排序 %1 段").arg(result.paragraphs);
     if (options.unique) report += QStringLiteral("，删除重复段 %1 个").arg(result.removed);
     Show(result, report);
