@@ -6,7 +6,6 @@ import os
 import random
 import subprocess
 import sys
-import time
 
 TOOL, WORK, RUNS = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
@@ -44,15 +43,18 @@ def write_lines(lines, gbk_path, utf8_path=None):
 
 
 def run(command, out_path, env=None):
-    """Wall seconds and peak memory (MB) of one run, the output in out_path."""
+    """Wall seconds and peak memory (MiB) of one run, the output in out_path.
+    /usr/bin/time measures: the peak memory that wait4 reports for a child
+    of this script would include the size of this script when it forked."""
+    stats = os.path.join(WORK, "time.txt")
     with open(out_path, "wb") as out:
-        start = time.monotonic()
-        process = subprocess.Popen(command, stdout=out, env=env)
-        _, status, usage = os.wait4(process.pid, 0)
-        wall = time.monotonic() - start
+        status = subprocess.call(["/usr/bin/time", "-f", "%e %M", "-o", stats] + command,
+                                 stdout=out, env=env)
     if status != 0:
         sys.exit("failed: %s" % " ".join(command))
-    return wall, usage.ru_maxrss / 1024.0
+    with open(stats) as f:
+        wall, kib = f.read().split()[-2:]
+    return float(wall), int(kib) / 1024.0
 
 
 def median(values):

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -205,17 +206,28 @@ private:
 // text and cut at its CR LFs: a CR LF never hides inside a UTF-8 sequence,
 // and a form never ends in a lead byte that the CR LF after it could pair
 // with except the last, which gets none.
+// `whole`, when given, is the text whose paragraphs the forms are, unfolded
+// and all of them: then it is decoded as it stands, without a joined copy.
 std::vector<std::string_view> DecodedForms(const std::vector<std::string_view>& forms,
-                                           std::string& storage) {
-    std::string joined;
-    std::size_t bytes = 0;
-    for (std::string_view f : forms) bytes += f.size() + kLineBreak.size();
-    joined.reserve(bytes);
-    for (std::size_t i = 0; i < forms.size(); ++i) {
-        if (i) joined.append(kLineBreak);
-        joined.append(forms[i]);
+                                           std::string& storage,
+                                           std::optional<std::string_view> whole = std::nullopt) {
+    if (whole) {
+        // Up to the end of the last paragraph: a final CR LF makes no form.
+        const std::string_view text = *whole;
+        const std::size_t end =
+            forms.empty() ? 0 : static_cast<std::size_t>(forms.back().data() + forms.back().size() - text.data());
+        storage = DecodeAnsi(text.substr(0, end));
+    } else {
+        std::string joined;
+        std::size_t bytes = 0;
+        for (std::string_view f : forms) bytes += f.size() + kLineBreak.size();
+        joined.reserve(bytes);
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (i) joined.append(kLineBreak);
+            joined.append(forms[i]);
+        }
+        storage = DecodeAnsi(joined);
     }
-    storage = DecodeAnsi(joined);
     std::vector<std::string_view> decoded;
     decoded.reserve(forms.size());
     const std::string_view all(storage);
@@ -253,8 +265,8 @@ struct CollatorCloser {
 };
 
 // ICU collation keys; false when ICU cannot open the collator.
-bool AddCollationKeys(const std::vector<std::string_view>& forms, const char* locale,
-                      KeyArena& keys) {
+bool AddCollationKeys(const std::vector<std::string_view>& forms,
+                      std::optional<std::string_view> whole, const char* locale, KeyArena& keys) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale, &status));
     // Without its Chinese data ICU falls back to the root order, which is no
@@ -267,7 +279,7 @@ bool AddCollationKeys(const std::vector<std::string_view>& forms, const char* lo
     status = U_ZERO_ERROR;
     ucol_setReorderCodes(collator.get(), order, 2, &status);
     std::string decodedStorage;
-    const std::vector<std::string_view> decoded = DecodedForms(forms, decodedStorage);
+    const std::vector<std::string_view> decoded = DecodedForms(forms, decodedStorage, whole);
     std::vector<UChar> utf16;
     for (std::string_view d : decoded) {
         // UTF-16 never needs more units than UTF-8 needs bytes.
@@ -290,10 +302,6 @@ bool AddCollationKeys(const std::vector<std::string_view>& forms, const char* lo
     return true;
 }
 
-void AddCodePointKeys(const std::vector<std::string_view>& forms, KeyArena& keys) {
-    std::string storage;
-    for (std::string_view d : DecodedForms(forms, storage)) keys.Add(d.data(), d.size());
-}
 
 void PutBigEndian(std::uint64_t value, unsigned char* out) {
     for (int i = 7; i >= 0; --i) {
@@ -436,11 +444,17 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
         forms = std::move(allForms);
     }
 
+    // Unfolded and all there, the forms are the text's own paragraphs.
+    std::optional<std::string_view> whole;
+    if (!Folds(options.compare) && paragraphs.size() == all.size()) whole = text;
     KeyArena keys(forms.size());
+    std::string decodedStorage;
+    std::vector<std::string_view> keyViews;  // the code points' keys: the decoded forms themselves
     switch (options.key) {
         case SortKey::Pinyin:
         case SortKey::Strokes:
-            if (!AddCollationKeys(forms, options.key == SortKey::Pinyin ? "zh" : "zh@collation=stroke",
+            if (!AddCollationKeys(forms, whole,
+                                  options.key == SortKey::Pinyin ? "zh" : "zh@collation=stroke",
                                   keys)) {
                 ParagraphResult refused;
                 refused.noCollation = true;
@@ -448,7 +462,7 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
             }
             break;
         case SortKey::CodePoint:
-            AddCodePointKeys(forms, keys);
+            keyViews = DecodedForms(forms, decodedStorage, whole);
             break;
         case SortKey::Number:
             for (std::string_view f : forms) AddNumberKey(f, keys);
@@ -464,7 +478,7 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
 
     std::vector<Entry> entries(paragraphs.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string_view key = keys.Key(i);
+        const std::string_view key = keyViews.empty() ? keys.Key(i) : keyViews[i];
         entries[i] = {PrefixOf(key), static_cast<std::uint32_t>(i), key};
     }
     // Equal keys keep their order in both directions, so the sort is stable
