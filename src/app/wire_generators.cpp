@@ -8,10 +8,8 @@
 
 namespace scribbet {
 
-void WireGenerators(MainWindow& window, const Services& services) {
-    // The run's one random source: every generator draws from it, so its
-    // seeding counter keeps growing across windows.
-    auto random = std::make_shared<RandomSource>(services.clock);
+void WireGenerators(MainWindow& window, const Services& services,
+                    std::shared_ptr<RandomSource> random) {
     Prompts& prompts = services.prompts;
 
     window.SetCommand("generate.template", [&window, &prompts] {

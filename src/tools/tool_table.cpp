@@ -1,14 +1,18 @@
 #include "tools/tool_table.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include "reshape/case_width.h"
+#include "generate/random.h"
 #include "reshape/line_breaks.h"
+#include "reshape/paragraph_order.h"
 #include "reshape/paragraphs.h"
 #include "reshape/sequence.h"
 #include "reshape/spaces.h"
 #include "reshape/split_text.h"
+#include "reshape/text_count.h"
 #include "reshape/time_tools.h"
 #include "search/regex.h"
 #include "search/replace.h"
@@ -131,6 +135,72 @@ ToolResult RunFromSeconds(const ToolCall&, AnsiText&& text) {
 
 ToolResult RunNumberedLines(const ToolCall& call, AnsiText&&) {
     return DoneOrRefused(NumberedLines(AffixOf(call), call.Value("lines")));
+}
+
+ParagraphCompare CompareOf(const ToolCall& call) {
+    return {call.HasFlag("ignore-case"), call.HasFlag("ignore-width"), call.HasFlag("trim")};
+}
+
+ToolResult RunSortParagraphs(const ToolCall& call, AnsiText&& text) {
+    static const std::pair<const char*, SortKey> kKeys[] = {
+        {"pinyin", SortKey::Pinyin}, {"strokes", SortKey::Strokes},
+        {"codepoint", SortKey::CodePoint}, {"number", SortKey::Number},
+        {"length", SortKey::Length},
+    };
+    SortOptions options;
+    // The parser lets through only these words; without --by, pinyin.
+    for (const auto& [word, key] : kKeys) {
+        if (call.Value("by") == word) options.key = key;
+    }
+    options.descending = call.HasFlag("descending");
+    options.unique = call.HasFlag("unique");
+    options.compare = CompareOf(call);
+    ParagraphResult sorted = SortParagraphs(text, options);
+    if (sorted.noCollation) {
+        return {std::nullopt, "ICU has no Chinese collation here; nothing was written"};
+    }
+    return Done(std::move(sorted.text));
+}
+
+ToolResult RunUniqueParagraphs(const ToolCall& call, AnsiText&& text) {
+    const UniqueScope scope =
+        call.HasFlag("adjacent") ? UniqueScope::Adjacent : UniqueScope::Everywhere;
+    return Done(UniqueParagraphs(std::move(text), scope, CompareOf(call)).text);
+}
+
+ToolResult RunRemoveEmptyParagraphs(const ToolCall& call, AnsiText&& text) {
+    return Done(RemoveEmptyParagraphs(std::move(text), call.HasFlag("blank")).text);
+}
+
+ToolResult RunReverseParagraphs(const ToolCall&, AnsiText&& text) {
+    return Done(ReverseParagraphs(text).text);
+}
+
+// The clock a seed stands for: the random source reseeds from it as from
+// the milliseconds since the system started.
+class SeedClock final : public Clock {
+public:
+    explicit SeedClock(std::uint32_t seed) : m_seed(seed) {}
+    [[nodiscard]] DateTime Now() const override { return {}; }
+    [[nodiscard]] std::uint32_t Milliseconds() const override { return m_seed; }
+
+private:
+    std::uint32_t m_seed;
+};
+
+ToolResult RunShuffleParagraphs(const ToolCall& call, AnsiText&& text) {
+    // Without a seed every run draws a new order; the table stays pure, so
+    // the seed comes from the standard library rather than a platform clock.
+    const auto seed = call.values.count("seed")
+                          ? static_cast<std::uint32_t>(TextToInt(call.Value("seed")))
+                          : static_cast<std::uint32_t>(std::random_device{}());
+    const SeedClock clock(seed);
+    RandomSource source(clock);
+    return Done(ShuffleParagraphs(text, source).text);
+}
+
+ToolResult RunCount(const ToolCall&, AnsiText&& text) {
+    return Done(CountReport(CountText(text)));
 }
 
 constexpr bool kRequired = true;
@@ -294,6 +364,58 @@ std::vector<ToolSpec> BuildTools() {
          true, RunToSeconds, Menu("time.toSeconds")},
         {"seconds-to-hms", "rewrite 3723\xE7\xA7\x92 as 1\xE6\x97\xB6" "2\xE5\x88\x86" "3\xE7\xA7\x92", {},
          true, RunFromSeconds, Menu("time.fromSeconds")},
+        {"sort-paragraphs",
+         "sort the paragraphs (stable), by default by pinyin",
+         {{"by", OptionKind::Choice, kOptional, "the order (default pinyin)",
+           {"pinyin", "strokes", "codepoint", "number", "length"},
+           {FieldReading::CheckedChoice,
+            {"byPinyin", "byStrokes", "byCodePoint", "byNumber", "byLength"}}},
+          {"descending", OptionKind::Flag, kOptional, "largest first", {}, Checked("descending")},
+          {"unique", OptionKind::Flag, kOptional, "keep only the first of equal paragraphs", {},
+           Checked("sortUnique")},
+          {"ignore-case", OptionKind::Flag, kOptional, "compare letters without their case", {},
+           Checked("ignoreCase")},
+          {"ignore-width", OptionKind::Flag, kOptional, "compare full-width forms as ASCII", {},
+           Checked("ignoreWidth")}},
+         true,
+         RunSortParagraphs,
+         {"paragraphs.order", "paragraphOrder", "sort"}},
+        {"unique-paragraphs",
+         "delete repeated paragraphs, keeping the first of each in its place",
+         {{"adjacent", OptionKind::Flag, kOptional, "only repeats right after each other", {},
+           Checked("uniqueAdjacent")},
+          {"trim", OptionKind::Flag, kOptional,
+           "compare without leading and trailing spaces (half- and full-width)", {},
+           Checked("trim")},
+          {"ignore-case", OptionKind::Flag, kOptional, "compare letters without their case", {},
+           Checked("ignoreCase")}},
+         true,
+         RunUniqueParagraphs,
+         {"paragraphs.order", "paragraphOrder", "unique"}},
+        {"remove-empty-paragraphs",
+         "delete the empty paragraphs",
+         {{"blank", OptionKind::Flag, kOptional,
+           "also those of spaces and tabs only (half- and full-width)", {}, Checked("blank")}},
+         true,
+         RunRemoveEmptyParagraphs,
+         {"paragraphs.order", "paragraphOrder", "removeEmpty"}},
+        {"shuffle-paragraphs",
+         "put the paragraphs in a random order",
+         {{"seed", OptionKind::Digits, kOptional, "start the random source here, to repeat an order"}},
+         true,
+         RunShuffleParagraphs,
+         {"paragraphs.order", "paragraphOrder", "shuffle"}},
+        {"reverse-paragraphs", "put the paragraphs in the opposite order", {}, true,
+         RunReverseParagraphs, {"paragraphs.order", "paragraphOrder", "reverse"}},
+        {"count",
+         "print the figures of the text, one a line as NAME<TAB>N in UTF-8: Chinese "
+         "characters, punctuation, letters, digits, spaces, paragraphs, non-empty "
+         "paragraphs, bytes",
+         {},
+         true,
+         RunCount,
+         {},
+         true},
         {"numbered-lines",
          "output numbered lines, as the window generates them into a document (reads no input)",
          numbered, false, RunNumberedLines},
@@ -462,6 +584,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
         }
         if (!tool->readsInput && call.target == OutputTarget::InPlace) {
             return Error(std::string(tool->name) + " reads no input file to write in place");
+        }
+        if (tool->report && call.target == OutputTarget::InPlace) {
+            return Error(std::string(tool->name) + " prints figures and writes no file in place");
         }
         if (call.target == OutputTarget::InPlace && (!call.input || *call.input == "-")) {
             return Error("--in-place needs a FILE");

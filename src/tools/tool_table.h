@@ -68,6 +68,9 @@ struct ToolSpec {
     bool readsInput;  // false: the tool generates its text from its options alone
     ToolResult (*run)(const ToolCall& call, AnsiText&& text);
     ToolWindowBinding binding = {};
+    // true: the tool prints figures about the text (UTF-8) instead of a new
+    // text, so it never writes its input file in place.
+    bool report = false;
 };
 
 // Every tool, in the order --help lists them.
