@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "core/code_page.h"
 #include "core/field_number.h"
 #include "core/limits.h"
@@ -132,10 +134,20 @@ void AccountPasswordDialog::UpdateFields() {
 }
 
 std::optional<AccountOptions> AccountPasswordDialog::ReadOptions() const {
-    // Every number field counts, enabled or not, as each is read below.
-    for (const QLineEdit* field : {m_accountLength, m_accountShortest, m_accountLongest,
-                                   m_passwordLength, m_passwordShortest, m_passwordLongest,
-                                   m_count}) {
+    // The fields that the chosen ways of making the lines read; a disabled
+    // field keeps its text but plays no part.
+    std::vector<const QLineEdit*> used{m_count};
+    if (m_accountFixed->isChecked()) {
+        used.push_back(m_accountLength);
+    } else {
+        used.insert(used.end(), {m_accountShortest, m_accountLongest});
+    }
+    if (m_passwordFixed->isChecked()) {
+        used.push_back(m_passwordLength);
+    } else if (m_passwordRange->isChecked()) {
+        used.insert(used.end(), {m_passwordShortest, m_passwordLongest});
+    }
+    for (const QLineEdit* field : used) {
         if (!NumberInRange(FieldBytes(*field), m_prompts)) return std::nullopt;
     }
     const auto Number = [](const QLineEdit* field) { return TextToInt(FieldBytes(*field)); };

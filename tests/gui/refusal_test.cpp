@@ -188,10 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorCase{"AccountLengthBeyondTheRange", "generate.accounts", {"accountFixed"},
                       {{"accountLength", "4294967297"}}, {"generate"},
                       "数值超出范围：4294967297"},
-        // Typed, then left for another choice: a disabled field is still
-        // read, so its number must be one too.
-        GeneratorCase{"DisabledFieldBeyondTheRange", "generate.accounts", {"passwordFixed"},
-                      {{"passwordLength", "-2147483649"}}, {"passwordRange", "generate"},
+        GeneratorCase{"PasswordShortestBelowTheRange", "generate.accounts", {},
+                      {{"passwordShortest", "-2147483649"}}, {"generate"},
                       "数值超出范围：-2147483649"},
         GeneratorCase{"AccountCountBeyondTheRange", "generate.accounts", {},
                       {{"count", "99999999999"}}, {"generate"}, "数值超出范围：99999999999"},
@@ -242,6 +240,23 @@ TEST_F(RefusalWindowTest, SmallestAccountLengthWithLetterGivesOneLetter) {
         EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(text[at]))) << text;
         EXPECT_EQ(text.substr(at + 1, 10), dashes + "\r\n");
     }
+}
+
+// A field left for another choice keeps its text but plays no part, so its
+// number is not refused.
+TEST_F(RefusalWindowTest, FieldOfAnotherChoiceIsNotRead) {
+    edit().ResetText("old");
+    Trigger("generate.accounts");
+    QDialog* window = ToolWindow();
+    ASSERT_NE(window, nullptr);
+    Click(window, "passwordFixed");
+    TypeInto(Field(window, "passwordLength"), "4294967297");
+    Click(window, "passwordRange");
+    TypeInto(Field(window, "count"), "2");
+    Click(window, "generate");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(edit().GetText(), "\xA1\xAA\xA1\xAA\xA1\xAA\xA1\xAA\r\n"
+                                "\xA1\xAA\xA1\xAA\xA1\xAA\xA1\xAA\r\n");  // ———— twice
 }
 
 }  // namespace
