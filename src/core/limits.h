@@ -32,7 +32,7 @@ inline constexpr char kReplacedTooLongText[] = "替换后的文本过长，未�
 // The refusal of a number field or option whose number lies outside the
 // 32-bit range (TextToIntChecked); `typed` is the text as typed, in UTF-8.
 [[nodiscard]] inline std::string NumberOutOfRangeMessage(std::string_view typed) {
-    return "数值超出范围：" + std::string(typed) + "（只能在 -2147483648 到 2147483647 之间）";
+    return "数值超出范围：" + std::string(typed) + "（-2147483648～2147483647）";
 }
 
 }  // namespace scribbet
