@@ -60,6 +60,7 @@ struct ToolCall {
     OutputTarget target = OutputTarget::Standard;
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
+    bool truncate = false;   // --in-place may drop what follows the text's end
     bool help = false;       // the tool's --help: nothing else is done
 
     [[nodiscard]] bool HasFlag(std::string_view flag) const;

@@ -108,6 +108,17 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     AnsiText text = bytes ? ReadTextFile(*bytes) : AnsiText();
+    if (call.target == OutputTarget::InPlace && !call.truncate) {
+        // Writing the file back would drop, unseen, what it holds after the
+        // end of its text.
+        if (const std::optional<TextCut> cut = FindTextCut(*bytes, text, FileEncoding::Ansi)) {
+            return Fail(*call.input + ": the text ends at a " + (cut->stop == '\0' ? "0x00" : "0x1A") +
+                            " byte after " + std::to_string(cut->shown) + " bytes; --in-place would lose the " +
+                            std::to_string(cut->notShown) +
+                            " bytes from there on (give --truncate to write it all the same)",
+                        kFailed);
+        }
+    }
     // Only a backup needs the file's own bytes; without one they would
     // double what a large document holds in memory while the tool runs.
     if (!call.backup) bytes.reset();
@@ -125,12 +136,16 @@ int Run(const std::vector<std::string>& args) {
             break;
         case OutputTarget::InPlace: {
             // The old bytes are safe in the backup before the file changes.
-            const std::string backup = *call.input + ".bak";
-            if (call.backup && !files.WriteFile(backup, *bytes)) {
-                return Fail("cannot write " + backup, kFailed);
+            if (call.backup && !files.WriteBackup(*call.input, *bytes)) {
+                return Fail("cannot write " + BackupPath(*call.input), kFailed);
             }
-            if (!files.WriteFile(*call.input, *result.text)) {
-                return Fail("cannot write " + *call.input, kFailed);
+            const WriteResult written = files.WriteFile(*call.input, *result.text);
+            if (!written) {
+                return Fail("cannot write " + *call.input +
+                                (written.oldBytesKeptIn.empty()
+                                     ? std::string()
+                                     : "; its old bytes are kept in " + written.oldBytesKeptIn),
+                            kFailed);
             }
             break;
         }
