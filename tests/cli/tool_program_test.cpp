@@ -303,6 +303,7 @@ TEST_F(ToolProgramTest, SecondsBeyondThirtyTwoBitsAreNotWrapped) {
               "596523\xCA\xB1" "14\xB7\xD6" "8\xC3\xEB "
               "27777777\xCA\xB1" "46\xB7\xD6" "39\xC3\xEB "
               "99999999999999999999\xC3\xEB");
+}
 
 // What stands at FILE.bak before a run with --backup. Whatever it is, the
 // backup becomes a file of its own there with the old bytes, the file gets
