@@ -20,19 +20,19 @@ void WireGenerators(MainWindow& window, const Services& services,
             },
             WindowOwner::None);
     });
-    window.SetCommand("generate.accounts", [&window, random] {
+    window.SetCommand("generate.accounts", [&window, &prompts, random] {
         window.Tools().Open(
             "generate.accounts",
-            [&window, random](QWidget* parent) {
-                return new AccountPasswordDialog(window.Edit(), random, parent);
+            [&window, &prompts, random](QWidget* parent) {
+                return new AccountPasswordDialog(window.Edit(), prompts, random, parent);
             },
             WindowOwner::None);
     });
-    window.SetCommand("generate.randomText", [&window, random] {
+    window.SetCommand("generate.randomText", [&window, &prompts, random] {
         window.Tools().Open(
             "generate.randomText",
-            [&window, random](QWidget* parent) {
-                return new RandomTextDialog(window.Edit(), random, parent);
+            [&window, &prompts, random](QWidget* parent) {
+                return new RandomTextDialog(window.Edit(), prompts, random, parent);
             },
             WindowOwner::None);
     });

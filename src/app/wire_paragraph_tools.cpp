@@ -30,10 +30,12 @@ void WireParagraphTools(MainWindow& window, const Services& services) {
             "paragraphPart", [](QWidget* parent) { return new ParagraphPartDialog(parent); },
             WindowOwner::None);
     });
-    window.SetCommand("paragraphs.select", [&window] {
+    window.SetCommand("paragraphs.select", [&window, &services] {
         window.Tools().Open(
             "paragraphSelect",
-            [&window](QWidget* parent) { return new ParagraphSelectDialog(window.Edit(), parent); },
+            [&window, &services](QWidget* parent) {
+                return new ParagraphSelectDialog(window.Edit(), services.prompts, parent);
+            },
             WindowOwner::None);
     });
 }

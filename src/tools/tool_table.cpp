@@ -1,9 +1,12 @@
 #include "tools/tool_table.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <utility>
 
+#include "core/code_page.h"
+#include "core/limits.h"
 #include "reshape/case_width.h"
 #include "generate/random.h"
 #include "reshape/line_breaks.h"
@@ -36,14 +39,30 @@ ToolResult DoneOrRefused(std::optional<AnsiText> changed) {
     return Done(std::move(*changed));
 }
 
+ToolResult NumberRefused(const char* option, const AnsiText& value) {
+    return {std::nullopt,
+            std::string("--") + option + ": " + NumberOutOfRangeMessage(DecodeAnsi(value))};
+}
+
+// The refusal of the first of these number options whose number lies
+// outside the 32-bit range, as its window refuses its field; nothing when
+// all are in range.
+std::optional<ToolResult> OutOfRange(const ToolCall& call,
+                                     std::initializer_list<const char*> options) {
+    for (const char* option : options) {
+        if (!TextToIntChecked(call.Value(option))) return NumberRefused(option, call.Value(option));
+    }
+    return std::nullopt;
+}
+
 template <CaseWidth conversion>
 ToolResult RunCaseWidth(const ToolCall&, AnsiText&& text) {
     return Done(ConvertCaseWidth(text, conversion));
 }
 
 ToolResult RunReplace(const ToolCall& call, AnsiText&& text) {
-    return Done(BasicReplace(text, call.Value("find"), call.Value("with"),
-                             call.HasFlag("match-case")));
+    return DoneOrRefused(BasicReplace(text, call.Value("find"), call.Value("with"),
+                                      call.HasFlag("match-case")));
 }
 
 template <const char* separator>
@@ -52,10 +71,14 @@ ToolResult RunSeparatorReplace(const ToolCall& call, AnsiText&& text) {
         {call.Value("find-before"), !call.HasFlag("no-find-separator"), call.Value("find-after")},
         {call.Value("with-before"), !call.HasFlag("no-with-separator"), call.Value("with-after")},
         call.HasFlag("match-case")};
-    return Done(SeparatorReplace(text, separator, fields));
+    return DoneOrRefused(SeparatorReplace(text, separator, fields));
 }
 
 ToolResult RunRegexReplace(const ToolCall& call, AnsiText&& text) {
+    if (!RegexReplaceFits(text, call.Value("pattern"), call.Value("with"),
+                          call.HasFlag("match-case"))) {
+        return {std::nullopt, kTooLong};
+    }
     return DoneOrKept(
         RegexReplace(text, call.Value("pattern"), call.Value("with"), call.HasFlag("match-case")),
         std::move(text));
@@ -66,10 +89,12 @@ ToolResult RunRegexExtract(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunDeleteRange(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"start", "length"})) return std::move(*refused);
     return Done(DeleteRange(text, TextToInt(call.Value("start")), TextToInt(call.Value("length"))));
 }
 
 ToolResult RunExtractRange(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"start", "length"})) return std::move(*refused);
     return Done(
         ExtractRange(text, TextToInt(call.Value("start")), TextToInt(call.Value("length"))));
 }
@@ -81,6 +106,7 @@ ToolResult RunCollapse(const ToolCall&, AnsiText&& text) {
 ToolResult RunMerge(const ToolCall&, AnsiText&& text) { return Done(MergeParagraphs(text)); }
 
 ToolResult RunLineBreakCount(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"from", "to"})) return std::move(*refused);
     return DoneOrRefused(
         ChangeLineBreakCount(text, TextToInt(call.Value("from")), TextToInt(call.Value("to"))));
 }
@@ -90,6 +116,7 @@ ToolResult RunSplit(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunIndent(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"spaces"})) return std::move(*refused);
     return DoneOrRefused(IndentParagraphs(text, TextToInt(call.Value("spaces"))));
 }
 
@@ -113,15 +140,26 @@ Affix AffixOf(const ToolCall& call) {
             call.Value("right")};
 }
 
+// The start number counts only while the running number is on.
+std::optional<ToolResult> AffixOutOfRange(const ToolCall& call) {
+    if (call.HasFlag("no-number")) return std::nullopt;
+    return OutOfRange(call, {"start"});
+}
+
 ToolResult RunPrefix(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
     return DoneOrRefused(InsertAtParagraphStart(text, AffixOf(call)));
 }
 
 ToolResult RunSuffix(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
     return DoneOrRefused(InsertAtParagraphEnd(text, AffixOf(call)));
 }
 
 ToolResult RunSelectParagraphs(const ToolCall& call, AnsiText&& text) {
+    if (const auto wrong = ParagraphNumberOutOfRange(call.Value("numbers"))) {
+        return NumberRefused("numbers", *wrong);
+    }
     const ParagraphChoice choice =
         call.Value("mode") == "keep" ? ParagraphChoice::Keep : ParagraphChoice::Delete;
     return Done(SelectParagraphs(text, call.Value("numbers"), choice));
@@ -134,6 +172,8 @@ ToolResult RunFromSeconds(const ToolCall&, AnsiText&& text) {
 }
 
 ToolResult RunNumberedLines(const ToolCall& call, AnsiText&&) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
+    if (auto refused = OutOfRange(call, {"lines"})) return std::move(*refused);
     return DoneOrRefused(NumberedLines(AffixOf(call), call.Value("lines")));
 }
 
@@ -189,6 +229,7 @@ private:
 };
 
 ToolResult RunShuffleParagraphs(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"seed"})) return std::move(*refused);
     // Without a seed every run draws a new order; the table stays pure, so
     // the seed comes from the standard library rather than a platform clock.
     const auto seed = call.values.count("seed")
@@ -558,6 +599,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
             }
             const auto value = takeValue();
             if (!value) return Error(missing);
+            // A byte that is no text would become a character nobody typed.
+            const std::optional<AnsiText> bytes = toDocument(*value);
+            if (!bytes) return Error("option " + std::string(name) + " is not valid text");
             if (option->kind == OptionKind::Digits &&
                 value->find_first_not_of("0123456789-") != std::string::npos) {
                 return Error("option " + std::string(name) + " takes only digits and '-'");
@@ -568,7 +612,7 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                 return Error("option " + std::string(name) + " takes " +
                              OptionUsage(*option).substr(std::string(name).size() + 1));
             }
-            call.values[option->name] = toDocument(*value);
+            call.values[option->name] = *bytes;
         }
     }
     // A call for help does nothing else, so whatever else it holds is no fault.
@@ -622,7 +666,8 @@ std::string ToolListHelp() {
         "                   the bytes after the end of its text\n"
         "  --backup         with --in-place: keep the old bytes in FILE.bak (a new\n"
         "                   file: a link at that name is replaced, never followed)\n"
-        "When a tool refuses (a result too long), nothing is written and the status is 1;\n"
+        "When a tool refuses (a result too long, a number beyond -2147483648..2147483647),\n"
+        "nothing is written and the status is 1;\n"
         "a bad command line gives status 2, a file that cannot be read or written 1.\n"
         "\n"
         "Tools (scribbet-tool TOOL --help for the options):\n";

@@ -78,8 +78,9 @@ struct ToolSpec {
 [[nodiscard]] const ToolSpec* FindCommandTool(std::string_view name);
 
 // Turns an argument as the system hands it over into document bytes, as a
-// window turns the text of its field into document bytes.
-using ArgumentToDocument = std::function<AnsiText(std::string_view)>;
+// window turns the text of its field into document bytes; nothing for an
+// argument that is not text in the system's encoding.
+using ArgumentToDocument = std::function<std::optional<AnsiText>(std::string_view)>;
 
 // What a command line asks for.
 enum class OutputTarget { Standard, File, InPlace };
