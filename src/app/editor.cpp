@@ -13,7 +13,11 @@ Editor::Editor(const Services& services)
     WireSearchTools(*m_window, m_services);
     WireReshapeTools(*m_window, m_services);
     WireParagraphTools(*m_window, m_services);
-    WireGenerators(*m_window, m_services);
+    // The run's one random source: every generator and the shuffle draw from
+    // it, so its seeding counter keeps growing across windows.
+    auto random = std::make_shared<RandomSource>(m_services.clock);
+    WireParagraphOrderTools(*m_window, random);
+    WireGenerators(*m_window, m_services, random);
     WireBatchTools(*m_window, m_services);
     WireWebTools(*m_window, m_services);
     // Last: it watches the commands and windows the others set up.

@@ -34,10 +34,11 @@ constexpr int kBadCommandLine = 2;
 // ANSI code page (Windows), the values are document bytes as they stand; the
 // paths, which LocalFiles takes as UTF-8, are to be converted here as well
 // before that build is shipped.
-AnsiText ArgumentToDocument(std::string_view argument) {
+std::optional<AnsiText> ArgumentToDocument(std::string_view argument) {
 #ifdef _WIN32
     return AnsiText(argument);
 #else
+    if (!IsValidUtf8(argument)) return std::nullopt;
     return EncodeAnsi(argument);
 #endif
 }

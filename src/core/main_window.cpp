@@ -170,6 +170,8 @@ const std::vector<MenuEntry>& MainMenu() {
         {"&A.修正|段|插入文本|段尾", "", "paragraphs.suffix"},
         {"&A.修正|段|截取部分", "", "paragraphs.part"},
         {"&A.修正|段|删除/保留指定段", "", "paragraphs.select"},
+        {"&A.修正|段|排序/去重", "", "paragraphs.order"},
+        {"&A.修正|字数统计", "", "text.count"},
         {"&A.修正|-", "", ""},
         {"&A.修正|时间|&T.插入时间", "Ctrl+T", "time.insert"},
         {"&A.修正|时间|时分秒到秒", "", "time.toSeconds"},

@@ -11,7 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "generate/number_field.h"
 
 namespace scribbet {
@@ -34,16 +38,12 @@ QCheckBox* NewSwitch(const char* objectName, QWidget* parent) {
     return box;
 }
 
-int Number(const QLineEdit* field) {
-    return TextToInt(EncodeAnsi(field->text().toUtf8().toStdString()));
-}
-
 }  // namespace
 
-AccountPasswordDialog::AccountPasswordDialog(Document& document,
+AccountPasswordDialog::AccountPasswordDialog(Document& document, Prompts& prompts,
                                              std::shared_ptr<RandomSource> random,
                                              QWidget* parent)
-    : QDialog(parent), m_document(document), m_random(std::move(random)) {
+    : QDialog(parent), m_document(document), m_prompts(prompts), m_random(std::move(random)) {
     setWindowTitle(QStringLiteral("生成账号密码"));
     setModal(false);
 
@@ -133,7 +133,24 @@ void AccountPasswordDialog::UpdateFields() {
     m_passwordLongest->setEnabled(m_passwordRange->isChecked());
 }
 
-AccountOptions AccountPasswordDialog::ReadOptions() const {
+std::optional<AccountOptions> AccountPasswordDialog::ReadOptions() const {
+    // The fields that the chosen ways of making the lines read; a disabled
+    // field keeps its text but plays no part.
+    std::vector<const QLineEdit*> used{m_count};
+    if (m_accountFixed->isChecked()) {
+        used.push_back(m_accountLength);
+    } else {
+        used.insert(used.end(), {m_accountShortest, m_accountLongest});
+    }
+    if (m_passwordFixed->isChecked()) {
+        used.push_back(m_passwordLength);
+    } else if (m_passwordRange->isChecked()) {
+        used.insert(used.end(), {m_passwordShortest, m_passwordLongest});
+    }
+    for (const QLineEdit* field : used) {
+        if (!NumberInRange(FieldBytes(*field), m_prompts)) return std::nullopt;
+    }
+    const auto Number = [](const QLineEdit* field) { return TextToInt(FieldBytes(*field)); };
     AccountOptions options;
     options.account.choice = m_accountFixed->isChecked() ? LengthChoice::Fixed : LengthChoice::Range;
     options.account.fixedLength = Number(m_accountLength);
@@ -155,8 +172,15 @@ AccountOptions AccountPasswordDialog::ReadOptions() const {
 }
 
 void AccountPasswordDialog::Generate() {
+    const std::optional<AccountOptions> options = ReadOptions();
+    if (!options) return;
+    const std::optional<AnsiText> list = GenerateAccounts(*m_random, *options);
+    if (!list) {
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+        return;
+    }
     // One write: the list replaces the text as one undo step.
-    m_document.SetText(GenerateAccounts(*m_random, ReadOptions()));
+    m_document.SetText(*list);
 }
 
 }  // namespace scribbet

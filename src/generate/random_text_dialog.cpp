@@ -9,15 +9,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "generate/number_field.h"
 #include "generate/random_text.h"
 
 namespace scribbet {
 
-RandomTextDialog::RandomTextDialog(Document& document, std::shared_ptr<RandomSource> random,
-                                   QWidget* parent)
-    : QDialog(parent), m_document(document), m_random(std::move(random)) {
+RandomTextDialog::RandomTextDialog(Document& document, Prompts& prompts,
+                                   std::shared_ptr<RandomSource> random, QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts), m_random(std::move(random)) {
     setWindowTitle(QStringLiteral("随机文本"));
     setModal(false);
 
@@ -66,8 +67,14 @@ void RandomTextDialog::Generate() {
     const RandomKind kind = m_letters->isChecked() ? RandomKind::Letters
                             : m_mixed->isChecked() ? RandomKind::Mixed
                                                    : RandomKind::Digits;
-    m_document.SetText(GenerateRandomText(
-        *m_random, EncodeAnsi(m_length->text().toUtf8().toStdString()), kind));
+    const AnsiText length = FieldBytes(*m_length);
+    if (!NumberInRange(length, m_prompts)) return;
+    const std::optional<AnsiText> text = GenerateRandomText(*m_random, length, kind);
+    if (!text) {
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+        return;
+    }
+    m_document.SetText(*text);
 }
 
 }  // namespace scribbet

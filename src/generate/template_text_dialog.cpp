@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "generate/number_field.h"
 
 namespace scribbet {
@@ -171,8 +172,16 @@ std::optional<std::size_t> TemplateTextDialog::SelectedRow() const {
     return first;
 }
 
+bool TemplateTextDialog::NumbersInRange(const TemplateFields& fields) {
+    const std::optional<AnsiText> wrong = TemplateNumberOutOfRange(m_table, fields);
+    if (!wrong) return true;
+    m_prompts.ShowMessage(MessageKind::Error, NumberOutOfRangeMessage(DecodeAnsi(*wrong)));
+    return false;
+}
+
 void TemplateTextDialog::Add() {
     TemplateFields fields = ReadFields();
+    if (!NumbersInRange(fields)) return;
     switch (AddVariable(m_table, fields)) {
         case AddOutcome::NameTooShort:
             m_prompts.ShowMessage(MessageKind::Warning, kTooShort);
@@ -188,7 +197,10 @@ void TemplateTextDialog::Add() {
 }
 
 void TemplateTextDialog::Modify() {
-    ModifyVariable(m_table, ReadFields(), SelectedRow());
+    const TemplateFields fields = ReadFields();
+    const std::optional<std::size_t> selected = SelectedRow();
+    if (!selected || !NumbersInRange(fields)) return;
+    ModifyVariable(m_table, fields, selected);
     ShowTable();
 }
 
@@ -223,7 +235,12 @@ void TemplateTextDialog::SyncEnd() {
 void TemplateTextDialog::Generate() {
     const AnsiText templateText =
         LinesToCrLf(EncodeAnsi(m_template->toPlainText().toUtf8().toStdString()));
-    m_document.SetText(GenerateTemplateText(templateText, m_table));
+    const std::optional<AnsiText> text = GenerateTemplateText(templateText, m_table);
+    if (!text) {
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+        return;
+    }
+    m_document.SetText(*text);
     ShowTable();
 }
 

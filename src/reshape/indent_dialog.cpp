@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/code_page.h"
+#include "core/field_number.h"
 #include "reshape/spaces.h"
 
 namespace scribbet {
@@ -43,9 +43,10 @@ IndentDialog::IndentDialog(Document& document, Prompts& prompts, QWidget* parent
 }
 
 void IndentDialog::Adjust() {
+    const std::optional<std::int32_t> indentation = ReadNumberField(*m_indentation, m_prompts);
+    if (!indentation) return;
     setWindowTitle(QStringLiteral("段前空格——正在调整..."));
-    const std::optional<AnsiText> indented = IndentParagraphs(
-        m_document.GetText(), TextToInt(EncodeAnsi(m_indentation->text().toUtf8().toStdString())));
+    const std::optional<AnsiText> indented = IndentParagraphs(m_document.GetText(), *indentation);
     if (!indented) {
         setWindowTitle(kTitle);
         m_prompts.ShowMessage(MessageKind::Error, "调整后的文本过长，未作更改。");

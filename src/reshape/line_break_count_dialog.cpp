@@ -5,18 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "reshape/line_breaks.h"
 
 namespace scribbet {
-namespace {
-
-std::int32_t FieldNumber(const QLineEdit& field) {
-    return TextToInt(EncodeAnsi(field.text().toUtf8().toStdString()));
-}
-
-}  // namespace
-
 LineBreakCountDialog::LineBreakCountDialog(Document& document, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_document(document), m_prompts(prompts) {
     setWindowTitle(QStringLiteral("连续换行符数变更"));
@@ -48,10 +41,14 @@ LineBreakCountDialog::LineBreakCountDialog(Document& document, Prompts& prompts,
 }
 
 void LineBreakCountDialog::ChangeCount() {
-    const std::optional<AnsiText> changed = ChangeLineBreakCount(
-        m_document.GetText(), FieldNumber(*m_replacedCount), FieldNumber(*m_insertedCount));
+    const std::optional<std::int32_t> replaced = ReadNumberField(*m_replacedCount, m_prompts);
+    if (!replaced) return;
+    const std::optional<std::int32_t> inserted = ReadNumberField(*m_insertedCount, m_prompts);
+    if (!inserted) return;
+    const std::optional<AnsiText> changed =
+        ChangeLineBreakCount(m_document.GetText(), *replaced, *inserted);
     if (!changed) {
-        m_prompts.ShowMessage(MessageKind::Error, "替换后的文本过长，未作更改。");
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
         return;
     }
     m_document.SetText(*changed);

@@ -8,12 +8,14 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "reshape/paragraphs.h"
 
 namespace scribbet {
 
-ParagraphSelectDialog::ParagraphSelectDialog(Document& document, QWidget* parent)
-    : QDialog(parent), m_document(document) {
+ParagraphSelectDialog::ParagraphSelectDialog(Document& document, Prompts& prompts,
+                                             QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts) {
     setWindowTitle(QStringLiteral("删除/保留指定段"));
     setModal(false);
 
@@ -58,6 +60,10 @@ void ParagraphSelectDialog::Run() {
     const ParagraphChoice choice =
         m_keep->isChecked() ? ParagraphChoice::Keep : ParagraphChoice::Delete;
     const AnsiText numbers = EncodeAnsi(m_numbers->text().toUtf8().toStdString());
+    if (const std::optional<AnsiText> wrong = ParagraphNumberOutOfRange(numbers)) {
+        m_prompts.ShowMessage(MessageKind::Error, NumberOutOfRangeMessage(DecodeAnsi(*wrong)));
+        return;
+    }
     m_document.SetText(SelectParagraphs(m_document.GetText(), numbers, choice));
 }
 

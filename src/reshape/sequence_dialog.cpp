@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 
 namespace scribbet {
 namespace {
@@ -32,8 +34,6 @@ Face FaceOf(std::optional<SequenceMode> mode) {
     // Also the face of its design, kept for a mode it does not know.
     return {"生成带序号文本", "生成", true};
 }
-
-constexpr char kTooLongText[] = "结果文本过长，无法写入文档！";
 
 AnsiText FieldText(const QLineEdit& field) {
     return EncodeAnsi(field.text().toUtf8().toStdString());
@@ -105,10 +105,14 @@ void SequenceDialog::Run() {
     const std::optional<SequenceMode> mode = SequenceModeOf(m_tools.ToolMode());
     if (!mode) return;
     const Affix affix = ReadAffix();
+    // The start number is read only while the running number is on.
+    if (affix.numbered && !NumberInRange(affix.startNumber, m_prompts)) return;
     if (*mode == SequenceMode::NumberedLines) {
-        const std::optional<AnsiText> lines = NumberedLines(affix, FieldText(*m_lineCount));
+        const AnsiText lineCount = FieldText(*m_lineCount);
+        if (!NumberInRange(lineCount, m_prompts)) return;
+        const std::optional<AnsiText> lines = NumberedLines(affix, lineCount);
         if (!lines) {
-            m_prompts.ShowMessage(MessageKind::Error, kTooLongText);
+            m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
             return;
         }
         // The lines replace the document in one edit, so one Undo brings the
@@ -122,7 +126,7 @@ void SequenceDialog::Run() {
                                                ? InsertAtParagraphStart(text, affix)
                                                : InsertAtParagraphEnd(text, affix);
     if (!result) {
-        m_prompts.ShowMessage(MessageKind::Error, kTooLongText);
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
         return;
     }
     m_document.SetText(*result);

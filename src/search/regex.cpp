@@ -217,6 +217,23 @@ std::optional<AnsiText> RegexReplace(std::string_view text, std::string_view pat
     return out;
 }
 
+bool RegexReplaceFits(std::string_view text, std::string_view pattern,
+                      std::string_view replacement, bool matchCase, Pos limit) {
+    const Pos length = TextLength(text);
+    const Pos inserted = TextLength(replacement);
+    // Every match that replaces anything takes at least one byte.
+    if (ReplacementFits(length, length, length, inserted, limit)) return true;
+    Pos count = 0;
+    Pos removed = 0;
+    RegexSearchEach(pattern, matchCase, text, [&](const RegexMatch& match) {
+        const RegexGroup& whole = match.groups[0];
+        if (whole.length == 0) return;  // an empty match inserts nothing
+        ++count;
+        removed += whole.length;
+    });
+    return ReplacementFits(length, count, removed, inserted, limit);
+}
+
 AnsiText RegexExtract(std::string_view text, std::string_view pattern, bool matchCase) {
     AnsiText out;
     RegexSearchEach(pattern, matchCase, text, [&](const RegexMatch& match) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -61,6 +62,13 @@ void RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view 
 [[nodiscard]] std::optional<AnsiText> RegexReplace(std::string_view text,
                                                    std::string_view pattern,
                                                    std::string_view replacement, bool matchCase);
+
+// Whether RegexReplace's result stays within `limit` (or no longer than the
+// text). Only when the text times the replacement could pass it are the
+// matches searched and counted first, so the usual replace searches once.
+[[nodiscard]] bool RegexReplaceFits(std::string_view text, std::string_view pattern,
+                                    std::string_view replacement, bool matchCase,
+                                    Pos limit = kMaxResultBytes);
 
 // One paragraph per match, each ended by CR LF: the text of the first capture
 // group when the pattern has one (empty when that group took no part), the

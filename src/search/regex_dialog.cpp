@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "search/regex.h"
 
 namespace scribbet {
@@ -39,8 +41,9 @@ AnsiText FieldText(const QLineEdit& field) {
 
 }  // namespace
 
-RegexDialog::RegexDialog(Document& document, std::function<int()> toolMode, QWidget* parent)
-    : QDialog(parent), m_document(document), m_toolMode(std::move(toolMode)) {
+RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int()> toolMode,
+                         QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts), m_toolMode(std::move(toolMode)) {
     // Any mode but the byte range keeps the design's captions, the regex ones.
     const bool byteRange = m_toolMode() == kByteRangeToolMode;
     const Face& face = byteRange ? kByteRangeFace : kRegexFace;
@@ -139,8 +142,13 @@ void RegexDialog::RunRegex() {
     const AnsiText pattern = FieldText(*m_firstField);
     const bool matchCase = m_matchCase->isChecked();
     if (m_firstOperation->isChecked()) {
+        const AnsiText replacement = FieldText(*m_secondField);
+        if (!RegexReplaceFits(text, pattern, replacement, matchCase)) {
+            m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+            return;
+        }
         // Without a match the document is left as it is, undo history included.
-        if (auto replaced = RegexReplace(text, pattern, FieldText(*m_secondField), matchCase)) {
+        if (auto replaced = RegexReplace(text, pattern, replacement, matchCase)) {
             m_document.SetText(*replaced);
         }
         return;
@@ -154,10 +162,12 @@ void RegexDialog::RunRegex() {
 
 void RegexDialog::RunRange() {
     const AnsiText text = m_document.GetText();
-    const Pos start = TextToInt(FieldText(*m_firstField));
-    const Pos length = TextToInt(FieldText(*m_secondField));
-    m_document.SetText(m_firstOperation->isChecked() ? DeleteRange(text, start, length)
-                                                     : ExtractRange(text, start, length));
+    const std::optional<std::int32_t> start = ReadNumberField(*m_firstField, m_prompts);
+    if (!start) return;
+    const std::optional<std::int32_t> length = ReadNumberField(*m_secondField, m_prompts);
+    if (!length) return;
+    m_document.SetText(m_firstOperation->isChecked() ? DeleteRange(text, *start, *length)
+                                                     : ExtractRange(text, *start, *length));
 }
 
 }  // namespace scribbet

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "platform/prompts.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +28,8 @@ class RegexDialog final : public QDialog {
 
 public:
     // toolMode reads the process-wide ToolMode.
-    RegexDialog(Document& document, std::function<int()> toolMode, QWidget* parent = nullptr);
+    RegexDialog(Document& document, Prompts& prompts, std::function<int()> toolMode,
+                QWidget* parent = nullptr);
 
 private:
     // A radio button was clicked: the action button takes its operation's
@@ -38,6 +40,7 @@ private:
     void RunRange();
 
     Document& m_document;
+    Prompts& m_prompts;
     std::function<int()> m_toolMode;
     QRadioButton* m_firstOperation = nullptr;
     QRadioButton* m_secondOperation = nullptr;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "search/replace.h"
 
 namespace scribbet {
@@ -20,8 +21,8 @@ AnsiText FieldText(const QLineEdit& field) {
 
 }  // namespace
 
-ReplaceDialog::ReplaceDialog(Document& document, QWidget* owner)
-    : QDialog(owner), m_document(document) {
+ReplaceDialog::ReplaceDialog(Document& document, Prompts& prompts, QWidget* owner)
+    : QDialog(owner), m_document(document), m_prompts(prompts) {
     // The window is named after its one button.
     const QString replace = QStringLiteral("替换");
     setWindowTitle(replace);
@@ -65,8 +66,14 @@ ReplaceDialog::ReplaceDialog(Document& document, QWidget* owner)
 }
 
 void ReplaceDialog::StartReplace() {
-    m_document.SetText(BasicReplace(m_document.GetText(), FieldText(*m_searchText),
-                                    FieldText(*m_replacementText), m_matchCase->isChecked()));
+    const std::optional<AnsiText> replaced =
+        BasicReplace(m_document.GetText(), FieldText(*m_searchText), FieldText(*m_replacementText),
+                     m_matchCase->isChecked());
+    if (!replaced) {
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+        return;
+    }
+    m_document.SetText(*replaced);
 }
 
 }  // namespace scribbet

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 
 namespace scribbet {
 
@@ -72,8 +73,9 @@ private:
 
 }  // namespace
 
-SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Kind kind, QWidget* parent)
-    : QDialog(parent), m_document(document) {
+SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Prompts& prompts, Kind kind,
+                                               QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts) {
     const Face& face = kind == Kind::LineBreak ? kLineBreakFace : kTabFace;
     m_separator = face.separator;
     setWindowTitle(QString::fromUtf8(face.title));
@@ -124,7 +126,13 @@ void SeparatorReplaceDialog::StartReplace() {
     };
     const SeparatorReplaceFields fields{row(m_search), row(m_replacement),
                                         m_matchCase->isChecked()};
-    m_document.SetText(SeparatorReplace(m_document.GetText(), m_separator, fields));
+    const std::optional<AnsiText> replaced =
+        SeparatorReplace(m_document.GetText(), m_separator, fields);
+    if (!replaced) {
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+        return;
+    }
+    m_document.SetText(*replaced);
 }
 
 }  // namespace scribbet

@@ -1,14 +1,21 @@
 #include "tools/tool_table.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <random>
 #include <utility>
 
+#include "core/code_page.h"
+#include "core/limits.h"
 #include "reshape/case_width.h"
+#include "generate/random.h"
 #include "reshape/line_breaks.h"
+#include "reshape/paragraph_order.h"
 #include "reshape/paragraphs.h"
 #include "reshape/sequence.h"
 #include "reshape/spaces.h"
 #include "reshape/split_text.h"
+#include "reshape/text_count.h"
 #include "reshape/time_tools.h"
 #include "search/regex.h"
 #include "search/replace.h"
@@ -32,14 +39,30 @@ ToolResult DoneOrRefused(std::optional<AnsiText> changed) {
     return Done(std::move(*changed));
 }
 
+ToolResult NumberRefused(const char* option, const AnsiText& value) {
+    return {std::nullopt,
+            std::string("--") + option + ": " + NumberOutOfRangeMessage(DecodeAnsi(value))};
+}
+
+// The refusal of the first of these number options whose number lies
+// outside the 32-bit range, as its window refuses its field; nothing when
+// all are in range.
+std::optional<ToolResult> OutOfRange(const ToolCall& call,
+                                     std::initializer_list<const char*> options) {
+    for (const char* option : options) {
+        if (!TextToIntChecked(call.Value(option))) return NumberRefused(option, call.Value(option));
+    }
+    return std::nullopt;
+}
+
 template <CaseWidth conversion>
 ToolResult RunCaseWidth(const ToolCall&, AnsiText&& text) {
     return Done(ConvertCaseWidth(text, conversion));
 }
 
 ToolResult RunReplace(const ToolCall& call, AnsiText&& text) {
-    return Done(BasicReplace(text, call.Value("find"), call.Value("with"),
-                             call.HasFlag("match-case")));
+    return DoneOrRefused(BasicReplace(text, call.Value("find"), call.Value("with"),
+                                      call.HasFlag("match-case")));
 }
 
 template <const char* separator>
@@ -48,10 +71,14 @@ ToolResult RunSeparatorReplace(const ToolCall& call, AnsiText&& text) {
         {call.Value("find-before"), !call.HasFlag("no-find-separator"), call.Value("find-after")},
         {call.Value("with-before"), !call.HasFlag("no-with-separator"), call.Value("with-after")},
         call.HasFlag("match-case")};
-    return Done(SeparatorReplace(text, separator, fields));
+    return DoneOrRefused(SeparatorReplace(text, separator, fields));
 }
 
 ToolResult RunRegexReplace(const ToolCall& call, AnsiText&& text) {
+    if (!RegexReplaceFits(text, call.Value("pattern"), call.Value("with"),
+                          call.HasFlag("match-case"))) {
+        return {std::nullopt, kTooLong};
+    }
     return DoneOrKept(
         RegexReplace(text, call.Value("pattern"), call.Value("with"), call.HasFlag("match-case")),
         std::move(text));
@@ -62,10 +89,12 @@ ToolResult RunRegexExtract(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunDeleteRange(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"start", "length"})) return std::move(*refused);
     return Done(DeleteRange(text, TextToInt(call.Value("start")), TextToInt(call.Value("length"))));
 }
 
 ToolResult RunExtractRange(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"start", "length"})) return std::move(*refused);
     return Done(
         ExtractRange(text, TextToInt(call.Value("start")), TextToInt(call.Value("length"))));
 }
@@ -77,6 +106,7 @@ ToolResult RunCollapse(const ToolCall&, AnsiText&& text) {
 ToolResult RunMerge(const ToolCall&, AnsiText&& text) { return Done(MergeParagraphs(text)); }
 
 ToolResult RunLineBreakCount(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"from", "to"})) return std::move(*refused);
     return DoneOrRefused(
         ChangeLineBreakCount(text, TextToInt(call.Value("from")), TextToInt(call.Value("to"))));
 }
@@ -86,6 +116,7 @@ ToolResult RunSplit(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunIndent(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"spaces"})) return std::move(*refused);
     return DoneOrRefused(IndentParagraphs(text, TextToInt(call.Value("spaces"))));
 }
 
@@ -109,15 +140,26 @@ Affix AffixOf(const ToolCall& call) {
             call.Value("right")};
 }
 
+// The start number counts only while the running number is on.
+std::optional<ToolResult> AffixOutOfRange(const ToolCall& call) {
+    if (call.HasFlag("no-number")) return std::nullopt;
+    return OutOfRange(call, {"start"});
+}
+
 ToolResult RunPrefix(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
     return DoneOrRefused(InsertAtParagraphStart(text, AffixOf(call)));
 }
 
 ToolResult RunSuffix(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
     return DoneOrRefused(InsertAtParagraphEnd(text, AffixOf(call)));
 }
 
 ToolResult RunSelectParagraphs(const ToolCall& call, AnsiText&& text) {
+    if (const auto wrong = ParagraphNumberOutOfRange(call.Value("numbers"))) {
+        return NumberRefused("numbers", *wrong);
+    }
     const ParagraphChoice choice =
         call.Value("mode") == "keep" ? ParagraphChoice::Keep : ParagraphChoice::Delete;
     return Done(SelectParagraphs(text, call.Value("numbers"), choice));
@@ -130,7 +172,76 @@ ToolResult RunFromSeconds(const ToolCall&, AnsiText&& text) {
 }
 
 ToolResult RunNumberedLines(const ToolCall& call, AnsiText&&) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
+    if (auto refused = OutOfRange(call, {"lines"})) return std::move(*refused);
     return DoneOrRefused(NumberedLines(AffixOf(call), call.Value("lines")));
+}
+
+ParagraphCompare CompareOf(const ToolCall& call) {
+    return {call.HasFlag("ignore-case"), call.HasFlag("ignore-width"), call.HasFlag("trim")};
+}
+
+ToolResult RunSortParagraphs(const ToolCall& call, AnsiText&& text) {
+    static const std::pair<const char*, SortKey> kKeys[] = {
+        {"pinyin", SortKey::Pinyin}, {"strokes", SortKey::Strokes},
+        {"codepoint", SortKey::CodePoint}, {"number", SortKey::Number},
+        {"length", SortKey::Length},
+    };
+    SortOptions options;
+    // The parser lets through only these words; without --by, pinyin.
+    for (const auto& [word, key] : kKeys) {
+        if (call.Value("by") == word) options.key = key;
+    }
+    options.descending = call.HasFlag("descending");
+    options.unique = call.HasFlag("unique");
+    options.compare = CompareOf(call);
+    ParagraphResult sorted = SortParagraphs(text, options);
+    if (sorted.noCollation) {
+        return {std::nullopt, "ICU has no Chinese collation here; nothing was written"};
+    }
+    return Done(std::move(sorted.text));
+}
+
+ToolResult RunUniqueParagraphs(const ToolCall& call, AnsiText&& text) {
+    const UniqueScope scope =
+        call.HasFlag("adjacent") ? UniqueScope::Adjacent : UniqueScope::Everywhere;
+    return Done(UniqueParagraphs(std::move(text), scope, CompareOf(call)).text);
+}
+
+ToolResult RunRemoveEmptyParagraphs(const ToolCall& call, AnsiText&& text) {
+    return Done(RemoveEmptyParagraphs(std::move(text), call.HasFlag("blank")).text);
+}
+
+ToolResult RunReverseParagraphs(const ToolCall&, AnsiText&& text) {
+    return Done(ReverseParagraphs(text).text);
+}
+
+// The clock a seed stands for: the random source reseeds from it as from
+// the milliseconds since the system started.
+class SeedClock final : public Clock {
+public:
+    explicit SeedClock(std::uint32_t seed) : m_seed(seed) {}
+    [[nodiscard]] DateTime Now() const override { return {}; }
+    [[nodiscard]] std::uint32_t Milliseconds() const override { return m_seed; }
+
+private:
+    std::uint32_t m_seed;
+};
+
+ToolResult RunShuffleParagraphs(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"seed"})) return std::move(*refused);
+    // Without a seed every run draws a new order; the table stays pure, so
+    // the seed comes from the standard library rather than a platform clock.
+    const auto seed = call.values.count("seed")
+                          ? static_cast<std::uint32_t>(TextToInt(call.Value("seed")))
+                          : static_cast<std::uint32_t>(std::random_device{}());
+    const SeedClock clock(seed);
+    RandomSource source(clock);
+    return Done(ShuffleParagraphs(text, source).text);
+}
+
+ToolResult RunCount(const ToolCall&, AnsiText&& text) {
+    return Done(CountReport(CountText(text)));
 }
 
 constexpr bool kRequired = true;
@@ -294,6 +405,58 @@ std::vector<ToolSpec> BuildTools() {
          true, RunToSeconds, Menu("time.toSeconds")},
         {"seconds-to-hms", "rewrite 3723\xE7\xA7\x92 as 1\xE6\x97\xB6" "2\xE5\x88\x86" "3\xE7\xA7\x92", {},
          true, RunFromSeconds, Menu("time.fromSeconds")},
+        {"sort-paragraphs",
+         "sort the paragraphs (stable), by default by pinyin",
+         {{"by", OptionKind::Choice, kOptional, "the order (default pinyin)",
+           {"pinyin", "strokes", "codepoint", "number", "length"},
+           {FieldReading::CheckedChoice,
+            {"byPinyin", "byStrokes", "byCodePoint", "byNumber", "byLength"}}},
+          {"descending", OptionKind::Flag, kOptional, "largest first", {}, Checked("descending")},
+          {"unique", OptionKind::Flag, kOptional, "keep only the first of equal paragraphs", {},
+           Checked("sortUnique")},
+          {"ignore-case", OptionKind::Flag, kOptional, "compare letters without their case", {},
+           Checked("ignoreCase")},
+          {"ignore-width", OptionKind::Flag, kOptional, "compare full-width forms as ASCII", {},
+           Checked("ignoreWidth")}},
+         true,
+         RunSortParagraphs,
+         {"paragraphs.order", "paragraphOrder", "sort"}},
+        {"unique-paragraphs",
+         "delete repeated paragraphs, keeping the first of each in its place",
+         {{"adjacent", OptionKind::Flag, kOptional, "only repeats right after each other", {},
+           Checked("uniqueAdjacent")},
+          {"trim", OptionKind::Flag, kOptional,
+           "compare without leading and trailing spaces (half- and full-width)", {},
+           Checked("trim")},
+          {"ignore-case", OptionKind::Flag, kOptional, "compare letters without their case", {},
+           Checked("ignoreCase")}},
+         true,
+         RunUniqueParagraphs,
+         {"paragraphs.order", "paragraphOrder", "unique"}},
+        {"remove-empty-paragraphs",
+         "delete the empty paragraphs",
+         {{"blank", OptionKind::Flag, kOptional,
+           "also those of spaces and tabs only (half- and full-width)", {}, Checked("blank")}},
+         true,
+         RunRemoveEmptyParagraphs,
+         {"paragraphs.order", "paragraphOrder", "removeEmpty"}},
+        {"shuffle-paragraphs",
+         "put the paragraphs in a random order",
+         {{"seed", OptionKind::Digits, kOptional, "start the random source here, to repeat an order"}},
+         true,
+         RunShuffleParagraphs,
+         {"paragraphs.order", "paragraphOrder", "shuffle"}},
+        {"reverse-paragraphs", "put the paragraphs in the opposite order", {}, true,
+         RunReverseParagraphs, {"paragraphs.order", "paragraphOrder", "reverse"}},
+        {"count",
+         "print the figures of the text, one a line as NAME<TAB>N in UTF-8: Chinese "
+         "characters, punctuation, letters, digits, spaces, paragraphs, non-empty "
+         "paragraphs, bytes",
+         {},
+         true,
+         RunCount,
+         {},
+         true},
         {"numbered-lines",
          "output numbered lines, as the window generates them into a document (reads no input)",
          numbered, false, RunNumberedLines},
@@ -436,6 +599,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
             }
             const auto value = takeValue();
             if (!value) return Error(missing);
+            // A byte that is no text would become a character nobody typed.
+            const std::optional<AnsiText> bytes = toDocument(*value);
+            if (!bytes) return Error("option " + std::string(name) + " is not valid text");
             if (option->kind == OptionKind::Digits &&
                 value->find_first_not_of("0123456789-") != std::string::npos) {
                 return Error("option " + std::string(name) + " takes only digits and '-'");
@@ -446,7 +612,7 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                 return Error("option " + std::string(name) + " takes " +
                              OptionUsage(*option).substr(std::string(name).size() + 1));
             }
-            call.values[option->name] = toDocument(*value);
+            call.values[option->name] = *bytes;
         }
     }
     // A call for help does nothing else, so whatever else it holds is no fault.
@@ -462,6 +628,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
         }
         if (!tool->readsInput && call.target == OutputTarget::InPlace) {
             return Error(std::string(tool->name) + " reads no input file to write in place");
+        }
+        if (tool->report && call.target == OutputTarget::InPlace) {
+            return Error(std::string(tool->name) + " prints figures and writes no file in place");
         }
         if (call.target == OutputTarget::InPlace && (!call.input || *call.input == "-")) {
             return Error("--in-place needs a FILE");
@@ -497,7 +666,8 @@ std::string ToolListHelp() {
         "                   the bytes after the end of its text\n"
         "  --backup         with --in-place: keep the old bytes in FILE.bak (a new\n"
         "                   file: a link at that name is replaced, never followed)\n"
-        "When a tool refuses (a result too long), nothing is written and the status is 1;\n"
+        "When a tool refuses (a result too long, a number beyond -2147483648..2147483647),\n"
+        "nothing is written and the status is 1;\n"
         "a bad command line gives status 2, a file that cannot be read or written 1.\n"
         "\n"
         "Tools (scribbet-tool TOOL --help for the options):\n";

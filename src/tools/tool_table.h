@@ -68,6 +68,9 @@ struct ToolSpec {
     bool readsInput;  // false: the tool generates its text from its options alone
     ToolResult (*run)(const ToolCall& call, AnsiText&& text);
     ToolWindowBinding binding = {};
+    // true: the tool prints figures about the text (UTF-8) instead of a new
+    // text, so it never writes its input file in place.
+    bool report = false;
 };
 
 // Every tool, in the order --help lists them.
@@ -75,8 +78,9 @@ struct ToolSpec {
 [[nodiscard]] const ToolSpec* FindCommandTool(std::string_view name);
 
 // Turns an argument as the system hands it over into document bytes, as a
-// window turns the text of its field into document bytes.
-using ArgumentToDocument = std::function<AnsiText(std::string_view)>;
+// window turns the text of its field into document bytes; nothing for an
+// argument that is not text in the system's encoding.
+using ArgumentToDocument = std::function<std::optional<AnsiText>(std::string_view)>;
 
 // What a command line asks for.
 enum class OutputTarget { Standard, File, InPlace };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "cli/refusal_cases.h"
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
 #include "tools/tool_table.h"
@@ -225,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GeneratorGivenAFile", {"numbered-lines", "--left", "a", "--right", "b", "--lines",
                                         "2", "IN", "-o", "OUT"},
                 2, "reads no input"},
+        BadCase{"CountInPlaceWouldLoseTheText", {"count", "IN", "--in-place"}, 2,
+                "writes no file in place"},
+        BadCase{"UnknownSortOrder", {"sort-paragraphs", "--by", "radical", "IN", "-o", "OUT"}, 2,
+                "--by takes pinyin|strokes|codepoint|number|length"},
+        BadCase{"SeedWithALetter", {"shuffle-paragraphs", "--seed", "x", "IN", "-o", "OUT"}, 2,
+                "only digits"},
         BadCase{"MissingInput", {"upper", "MISSING", "-o", "OUT"}, 1, "cannot read"},
         BadCase{"FolderAsInput", {"upper", "FOLDER", "-o", "OUT"}, 1, "cannot read"},
         BadCase{"OutputInMissingFolder", {"upper", "IN", "-o", "NOWHERE"}, 1, "cannot write"},
@@ -234,8 +241,75 @@ INSTANTIATE_TEST_SUITE_P(
                 1, "too long"},
         BadCase{"NumberedLinesTooLong", {"numbered-lines", "--left", "a", "--right", "b",
                                          "--lines", "2147483647", "-o", "OUT"},
-                1, "too long"}),
+                1, "too long"},
+        // A byte that is no UTF-8 would go into the text as a character
+        // nobody typed.
+        BadCase{"OptionByteNotText", {"prefix", "--left", "\xB0", "--right", "x", "IN",
+                                      "--in-place"},
+                2, "option --left is not valid text"},
+        BadCase{"InlineOptionValueNotText", {"replace", "--find=a", "--with=\xD6\xD0", "IN",
+                                             "-o", "OUT"},
+                2, "option --with is not valid text"},
+        BadCase{"CutSequenceNotText", {"regex-replace", "--pattern", "\xE4\xB8", "--with", "x",
+                                       "IN", "-o", "OUT"},
+                2, "option --pattern is not valid text"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class RefusalTest : public ToolProgramTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The tool refuses with its message, status 1, and writes nothing: not the
+// file in place, not its backup, not an output file.
+TEST_P(RefusalTest, RefusesAndWritesNothing) {
+    const RefusalCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (FindCommandTool(args[0])->readsInput) {
+        args.insert(args.end(), {Put("in.txt", c.input), "--in-place", "--backup"});
+    } else {
+        args.insert(args.end(), {"-o", Path("out.txt")});
+    }
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.toolMessage), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    if (FindCommandTool(args[0])->readsInput) {
+        EXPECT_EQ(Get("in.txt"), c.input);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt"}));
+    } else {
+        EXPECT_EQ(Names(), (std::vector<std::string>{}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, ::testing::ValuesIn(RefusalCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The largest and smallest numbers are still numbers: the jump to a refusal
+// comes only past them.
+TEST_F(ToolProgramTest, NumbersAtTheEndsOfTheRangeAreTaken) {
+    const std::string file = Put("ten.txt", "ABCDEFGHIJ");
+    EXPECT_EQ(Run({"delete-range", "--start", "-2147483648", "--length", "2147483647", file}).out,
+              "ABCDEFGHIJ");
+    EXPECT_EQ(Run({"extract-range", "--start", "2", "--length", "2147483647", file}).out,
+              "BCDEFGHIJ");
+    EXPECT_EQ(Run({"select-paragraphs", "--numbers", "1,-2147483648,2147483647", "--mode", "keep",
+                   file}).out,
+              "ABCDEFGHIJ");
+}
+
+// Durations beyond 32 bits are counted in 64; digits too many even for
+// that stay as they stand.
+TEST_F(ToolProgramTest, SecondsBeyondThirtyTwoBitsAreNotWrapped) {
+    const std::string file = Put("s.txt",
+                                 "4294967296\xC3\xEB 2147483648\xC3\xEB 99999999999\xC3\xEB "
+                                 "99999999999999999999\xC3\xEB");
+    const ToolRun run = Run({"seconds-to-hms", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "1193046\xCA\xB1" "28\xB7\xD6" "16\xC3\xEB "
+              "596523\xCA\xB1" "14\xB7\xD6" "8\xC3\xEB "
+              "27777777\xCA\xB1" "46\xB7\xD6" "39\xC3\xEB "
+              "99999999999999999999\xC3\xEB");
+}
 
 // What stands at FILE.bak before a run with --backup. Whatever it is, the
 // backup becomes a file of its own there with the old bytes, the file gets

@@ -96,6 +96,21 @@ const std::map<std::string, WindowFace>& Faces() {
            {"mode=keep", "keepParagraphs"}},
           nullptr,
           "run"}},
+        {"sort-paragraphs",
+         {"paragraphs.order",
+          {{"by=pinyin", "byPinyin"}, {"by=strokes", "byStrokes"}, {"by=codepoint", "byCodePoint"},
+           {"by=number", "byNumber"}, {"by=length", "byLength"}, {"descending", "descending"},
+           {"unique", "sortUnique"}, {"ignore-case", "ignoreCase"}, {"ignore-width", "ignoreWidth"}},
+          nullptr,
+          "sort"}},
+        {"unique-paragraphs",
+         {"paragraphs.order",
+          {{"adjacent", "uniqueAdjacent"}, {"trim", "trim"}, {"ignore-case", "ignoreCase"}},
+          nullptr,
+          "unique"}},
+        {"remove-empty-paragraphs",
+         {"paragraphs.order", {{"blank", "blank"}}, nullptr, "removeEmpty"}},
+        {"reverse-paragraphs", {"paragraphs.order", {}, nullptr, "reverse"}},
     };
     return kFaces;
 }
