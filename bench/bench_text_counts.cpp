@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     const std::string utf8 = DecodeAnsi(bench::MakeGbkText(mb * 1000 * 1000));
     if (argc > 2) std::ofstream(argv[2], std::ios::binary) << utf8;
     const double size = utf8.size() / 1e6;
-    TextCounts counts;
-    const double ours = bench::BestSeconds([&] { counts = CountText(utf8); });
+    DocumentCounts counts;
+    const double ours = bench::BestSeconds([&] { counts = CountDocument(utf8); });
     // The reference: count the bytes that start a character, as wc -m does.
     std::size_t starts = 0;
     const double plain = bench::BestSeconds([&] {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(counts.characters), static_cast<long long>(counts.hanzi),
                 static_cast<long long>(counts.lineEnds + 1));
     if (static_cast<Pos>(starts) != counts.characters) std::printf("MISMATCH: %zu starts\n", starts);
-    std::printf("CountText            %8.3f s %8.1f MB/s\n", ours, size / ours);
+    std::printf("CountDocument            %8.3f s %8.1f MB/s\n", ours, size / ours);
     std::printf("character starts     %8.3f s %8.1f MB/s  (ratio %.2f)\n", plain, size / plain, ours / plain);
     std::printf("memcpy               %8.3f s %8.1f MB/s  (ratio %.2f)\n", copied, size / copied, ours / copied);
     return 0;

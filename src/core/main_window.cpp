@@ -499,8 +499,8 @@ void MainWindow::ShowPosition() {
     if (end > start) {
         const auto* data = reinterpret_cast<const char*>(
             m_editArea->SendScintilla(Sci::SCI_GETRANGEPOINTER, start, end - start));
-        const TextCounts counts =
-            CountText(std::string_view(data ? data : "", data ? std::size_t(end - start) : 0));
+        const DocumentCounts counts =
+            CountDocument(std::string_view(data ? data : "", data ? std::size_t(end - start) : 0));
         // The bytes the selection takes in the file as it would be saved.
         Pos bytes = end - start;  // the edit area holds UTF-8
         switch (m_fileCommands.Encoding()) {
@@ -521,7 +521,7 @@ void MainWindow::ShowCounts() {
         m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const auto length = static_cast<std::size_t>(
         m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const TextCounts counts = CountText(std::string_view(data ? data : "", data ? length : 0));
+    const DocumentCounts counts = CountDocument(std::string_view(data ? data : "", data ? length : 0));
     m_countsStatus->setText(QString::fromUtf8(kCountsText)
                                 .arg(counts.hanzi)
                                 .arg(counts.characters - counts.hanzi - counts.lineEndChars)

@@ -12,8 +12,8 @@ bool IsHanzi(char32_t c) {
 
 }  // namespace
 
-TextCounts CountText(std::string_view utf8) {
-    TextCounts counts;
+DocumentCounts CountDocument(std::string_view utf8) {
+    DocumentCounts counts;
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::size_t i = 0;

@@ -6,7 +6,7 @@
 
 namespace scribbet {
 
-struct TextCounts {
+struct DocumentCounts {
     Pos characters = 0;     // every character, each CR and LF included
     Pos hanzi = 0;          // CJK ideographs (basic block, extensions, compatibility)
     Pos lineEnds = 0;       // CR LF, a lone CR or a lone LF, each one
@@ -16,6 +16,6 @@ struct TextCounts {
 
 // Counts UTF-8 text in one pass without copying it. A byte that starts no
 // valid sequence counts as one character, as the edit area shows it.
-[[nodiscard]] TextCounts CountText(std::string_view utf8);
+[[nodiscard]] DocumentCounts CountDocument(std::string_view utf8);
 
 }  // namespace scribbet

@@ -11,11 +11,11 @@ struct CountCase {
     Pos characters, hanzi, lineEnds, lineEndChars, utf16Units;
 };
 
-class CountTextTest : public ::testing::TestWithParam<CountCase> {};
+class CountDocumentTest : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(CountTextTest, Counts) {
+TEST_P(CountDocumentTest, Counts) {
     const CountCase& c = GetParam();
-    const TextCounts counts = CountText(c.utf8);
+    const DocumentCounts counts = CountDocument(c.utf8);
     EXPECT_EQ(counts.characters, c.characters);
     EXPECT_EQ(counts.hanzi, c.hanzi);
     EXPECT_EQ(counts.lineEnds, c.lineEnds);
@@ -24,7 +24,7 @@ TEST_P(CountTextTest, Counts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, CountTextTest,
+    Texts, CountDocumentTest,
     ::testing::Values(
         CountCase{"Empty", "", 0, 0, 0, 0, 0},
         CountCase{"Ascii", "abc d", 5, 0, 0, 0, 5},
