@@ -5,6 +5,7 @@
 
 #include "core/code_page.h"
 #include "core/file_commands.h"
+#include "core/text_evidence.h"
 
 namespace scribbet {
 namespace {
@@ -214,7 +215,9 @@ FileEncoding DetectEncoding(std::string_view bytes) {
         return FileEncoding::Ansi;
     }
     const Utf8Form form = CheckUtf8(bytes);
-    return form.valid && form.multiByte && !form.zero ? FileEncoding::Utf8 : FileEncoding::Ansi;
+    if (!form.valid || !form.multiByte || form.zero) return FileEncoding::Ansi;
+    // Short GBK Chinese is often valid UTF-8 too: the characters decide.
+    return ReadsAsUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Ansi;
 }
 
 std::optional<DecodedFile> DecodeFileAs(std::string_view bytes, FileEncoding encoding) {
