@@ -75,7 +75,8 @@ int RunConvertEncoding(const std::vector<std::string>& args) {
     }
     LocalFiles files;
     const ConversionReport report = ReportConversion(
-        ConvertFiles(files, parsed.call->paths, parsed.call->target, parsed.call->backup));
+        ConvertFiles(files, parsed.call->paths, parsed.call->target, parsed.call->backup,
+                     parsed.call->source));
     std::cout << report.lines;
     std::cerr << report.errors;
     return report.errors.empty() ? 0 : kFailed;
