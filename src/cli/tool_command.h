@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_encoding.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -59,6 +60,11 @@ struct ToolCall {
     OutputTarget target = OutputTarget::Standard;
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
+    // --encoding: the input read as this (Utf8 and Utf16Le follow a
+    // byte-order mark where it stands); nothing: detected as the editor does.
+    std::optional<FileEncoding> encoding;
+    // --output-encoding: the result written as this; nothing: as the input.
+    std::optional<FileEncoding> outputEncoding;
     bool help = false;       // the tool's --help: nothing else is done
 
     [[nodiscard]] bool HasFlag(std::string_view flag) const;

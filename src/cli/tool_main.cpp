@@ -12,6 +12,7 @@
 #include "cli/tool_command.h"
 #include "core/code_page.h"
 #include "core/file_commands.h"
+#include "core/file_encoding.h"
 #include "platform/files.h"
 
 #ifdef _WIN32
@@ -65,6 +66,22 @@ bool WriteStandardOutput(std::string_view bytes) {
     return std::fflush(stdout) == 0 && written;
 }
 
+// The document of the input as the editor opens a file: in its detected
+// encoding, or in the one given. Nothing when the bytes are not in that
+// encoding or would not come back unchanged: a tool over them could write
+// back a damaged file.
+std::optional<DecodedFile> ReadDocument(std::string_view bytes,
+                                        std::optional<FileEncoding> given) {
+    const FileEncoding encoding = given ? *given : DetectEncoding(bytes);
+    if (encoding == FileEncoding::Ansi) return DecodeFileAs(bytes, encoding);
+    std::optional<DecodedFile> decoded = DecodeFileAs(bytes, encoding);
+    // A UTF-16 file says by its mark which order its bytes are in.
+    if (!decoded && encoding == FileEncoding::Utf16Le) {
+        decoded = DecodeFileAs(bytes, FileEncoding::Utf16Be);
+    }
+    return decoded;
+}
+
 // Files converted in place: no document, no text tool.
 int RunConvertEncoding(const std::vector<std::string>& args) {
     const ParsedConvertEncoding parsed = ParseConvertEncoding(args);
@@ -107,19 +124,39 @@ int Run(const std::vector<std::string>& args) {
                         kFailed);
         }
     }
-    AnsiText text = bytes ? ReadTextFile(*bytes) : AnsiText();
+    const std::string inputName = call.input ? *call.input : std::string("standard input");
+    DecodedFile document;
+    if (bytes) {
+        std::optional<DecodedFile> decoded = ReadDocument(*bytes, call.encoding);
+        if (!decoded) {
+            return Fail(inputName + " is not " +
+                            EncodingName(call.encoding.value_or(DetectEncoding(*bytes))) +
+                            " that converts exactly to the code page and back; nothing "
+                            "written (--encoding ansi takes its bytes as they are)",
+                        kFailed);
+        }
+        document = std::move(*decoded);
+    }
     // Only a backup needs the file's own bytes; without one they would
     // double what a large document holds in memory while the tool runs.
     if (!call.backup) bytes.reset();
-    ToolResult result = RunToolCall(call, std::move(text));
+    ToolResult result = RunToolCall(call, std::move(document.text));
     if (!result.text) return Fail(result.error, kFailed);
+    const FileEncoding outputEncoding = call.outputEncoding.value_or(document.encoding);
+    std::optional<ByteBuffer> output = EncodeFileExactly(*result.text, outputEncoding);
+    result.text.reset();
+    if (!output) {
+        return Fail(std::string("the result holds bytes that are no character, which ") +
+                        EncodingName(outputEncoding) + " cannot hold; nothing written",
+                    kFailed);
+    }
 
     switch (call.target) {
         case OutputTarget::Standard:
-            if (!WriteStandardOutput(*result.text)) return Fail("cannot write standard output", kFailed);
+            if (!WriteStandardOutput(*output)) return Fail("cannot write standard output", kFailed);
             break;
         case OutputTarget::File:
-            if (!files.WriteFile(call.outputPath, *result.text)) {
+            if (!files.WriteFile(call.outputPath, *output)) {
                 return Fail("cannot write " + call.outputPath, kFailed);
             }
             break;
@@ -129,7 +166,7 @@ int Run(const std::vector<std::string>& args) {
             if (call.backup && !files.WriteFile(backup, *bytes)) {
                 return Fail("cannot write " + backup, kFailed);
             }
-            if (!files.WriteFile(*call.input, *result.text)) {
+            if (!files.WriteFile(*call.input, *output)) {
                 return Fail("cannot write " + *call.input, kFailed);
             }
             break;

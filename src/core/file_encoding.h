@@ -51,6 +51,12 @@ struct DecodedFile {
 // every file without a stop character.
 [[nodiscard]] ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding);
 
+// EncodeFile, or nothing when the encoding is Unicode and the text holds
+// bytes that decode to no character (they would become private code points
+// instead of themselves).
+[[nodiscard]] std::optional<ByteBuffer> EncodeFileExactly(const AnsiText& text,
+                                                          FileEncoding encoding);
+
 // Every character of a file in the encoding, as UTF-8, byte-order mark
 // left out and nothing cut; nothing when the bytes are not exactly that:
 // invalid sequences, or for Ansi a zero byte or bytes that decode to no
