@@ -8,8 +8,8 @@
 
 #include "batch/batch_outcome.h"
 #include "core/file_encoding.h"
+#include "core/files.h"
 #include "core/text_ops.h"
-#include "platform/files.h"
 
 namespace scribbet {
 

@@ -13,7 +13,7 @@
 #include "core/code_page.h"
 #include "core/file_commands.h"
 #include "core/file_encoding.h"
-#include "platform/files.h"
+#include "platform/local_files.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace scribbet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 #include "search/regex.h"
 
 namespace scribbet {
