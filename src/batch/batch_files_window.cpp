@@ -82,6 +82,7 @@ constexpr char kUnreadable[] = "无法读取";
 constexpr char kUnwritable[] = "无法写入";
 constexpr char kBackupFailed[] = "无法备份";
 constexpr char kNotLossless[] = "含无法无损转换的字节";
+constexpr char kOldBytesKeptIn[] = "；原内容保存在：";
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -345,6 +346,9 @@ void BatchFilesWindow::ShowFailures(const std::string& headline, const std::vect
     std::string text = headline;
     for (const FileFailure& failure : failed) {
         text.append("\n").append(FaultText(failure.fault)).append("：").append(failure.path);
+        if (!failure.oldBytesKeptIn.empty()) {
+            text.append(kOldBytesKeptIn).append(failure.oldBytesKeptIn);
+        }
     }
     m_prompts.ShowMessage(MessageKind::Error, text);
 }

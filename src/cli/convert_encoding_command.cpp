@@ -76,16 +76,17 @@ std::string ConvertEncodingSummary() {
 std::string ConvertEncodingHelp() {
     return "Usage: scribbet-tool convert-encoding --to ansi|utf-8|utf-8-bom [--from ENCODING]\n"
            "                                      [--backup] FILE...\n"
-           "Converts each FILE in place (atomically) between ANSI and UTF-8, with or without\n"
-           "byte-order mark. ANSI is GBK; characters GBK cannot hold are written as GB18030\n"
-           "four-byte codes, which programs that only know GBK cannot read. A file's encoding\n"
-           "is detected as the editor detects it (a byte-order mark, or UTF-8 whose\n"
-           "characters read as text; else GBK), and each converted file is reported with\n"
-           "the encoding it was read as.\n"
+           "Converts each FILE in place between ANSI and UTF-8, with or without byte-order\n"
+           "mark, keeping the file (its links, owner and permissions). ANSI is GBK;\n"
+           "characters GBK cannot hold are written as GB18030 four-byte codes, which\n"
+           "programs that only know GBK cannot read. A file's encoding is detected as the\n"
+           "editor detects it (a byte-order mark, or UTF-8 whose characters read as text;\n"
+           "else GBK), and each converted file is reported with the encoding it was read as.\n"
            "A file already in the target encoding is left alone; one whose bytes would\n"
            "not survive the conversion (invalid sequences, a zero byte) is skipped.\n"
            "  --from ansi|utf-8|utf-16  read every FILE as this encoding instead\n"
-           "  --backup         keep the old bytes of each converted file in FILE.bak\n"
+           "  --backup         keep the old bytes of each converted file in FILE.bak (a new\n"
+           "                   file: a link at that name is replaced, never followed)\n"
            "The status is 1 when any file was skipped or failed, 2 for a bad command line.\n";
 }
 
@@ -102,7 +103,11 @@ ConversionReport ReportConversion(const ConversionOutcome& outcome) {
     }
     for (const std::string& path : outcome.unchanged) report.lines.append("unchanged: ").append(path).append("\n");
     for (const FileFailure& failure : outcome.failed) {
-        report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path).append("\n");
+        report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path);
+        if (!failure.oldBytesKeptIn.empty()) {
+            report.errors.append(" (its old bytes are kept in ").append(failure.oldBytesKeptIn).append(")");
+        }
+        report.errors.append("\n");
     }
     return report;
 }

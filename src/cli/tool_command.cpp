@@ -390,10 +390,12 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                              "'");
             }
             (output ? call.outputEncoding : call.encoding) = encoding;
-        } else if (name == "--in-place" || name == "--backup") {
+        } else if (name == "--in-place" || name == "--backup" || name == "--truncate") {
             if (const auto error = noValue()) return Error(*error);
             if (name == "--backup") {
                 call.backup = true;
+            } else if (name == "--truncate") {
+                call.truncate = true;
             } else {
                 if (call.target == OutputTarget::File) {
                     return Error("-o and --in-place exclude each other");
@@ -434,6 +436,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
     if (!call.help) {
         if (call.backup && call.target != OutputTarget::InPlace) {
             return Error("--backup goes with --in-place");
+        }
+        if (call.truncate && call.target != OutputTarget::InPlace) {
+            return Error("--truncate goes with --in-place");
         }
         if (!tool->readsInput && call.input) {
             return Error(std::string(tool->name) + " reads no input file");
@@ -477,10 +482,14 @@ std::string ToolListHelp() {
         "\n"
         "Output:\n"
         "  (default)        standard output\n"
-        "  -o PATH          write PATH (atomically)\n"
-        "  --in-place       write FILE back (atomically) as the editor would save it:\n"
-        "                   what follows the end of the text is not kept\n"
-        "  --backup         with --in-place: keep the old bytes in FILE.bak\n"
+        "  -o PATH          write PATH (an existing file is kept, as with --in-place)\n"
+        "  --in-place       write FILE back as the editor would save it, keeping the\n"
+        "                   file (its links, owner and permissions); a FILE that holds\n"
+        "                   bytes after the end of its text is refused\n"
+        "  --truncate       with --in-place: write such a FILE all the same, without\n"
+        "                   the bytes after the end of its text\n"
+        "  --backup         with --in-place: keep the old bytes in FILE.bak (a new\n"
+        "                   file: a link at that name is replaced, never followed)\n"
         "When a tool refuses (a result too long), nothing is written and the status is 1;\n"
         "a bad command line gives status 2, a file that cannot be read or written 1.\n"
         "\n"

@@ -60,6 +60,7 @@ struct ToolCall {
     OutputTarget target = OutputTarget::Standard;
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
+    bool truncate = false;   // --in-place may drop what follows the text's end
     // --encoding: the input read as this (Utf8 and Utf16Le follow a
     // byte-order mark where it stands); nothing: detected as the editor does.
     std::optional<FileEncoding> encoding;

@@ -137,6 +137,17 @@ int Run(const std::vector<std::string>& args) {
         }
         document = std::move(*decoded);
     }
+    if (call.target == OutputTarget::InPlace && !call.truncate) {
+        // Writing the file back would drop, unseen, what it holds after the
+        // end of its text.
+        if (const std::optional<TextCut> cut = FindTextCut(*bytes, document.text, document.encoding)) {
+            return Fail(*call.input + ": the text ends at a " + (cut->stop == '\0' ? "0x00" : "0x1A") +
+                            " byte after " + std::to_string(cut->shown) + " bytes; --in-place would lose the " +
+                            std::to_string(cut->notShown) +
+                            " bytes from there on (give --truncate to write it all the same)",
+                        kFailed);
+        }
+    }
     // Only a backup needs the file's own bytes; without one they would
     // double what a large document holds in memory while the tool runs.
     if (!call.backup) bytes.reset();
@@ -162,12 +173,16 @@ int Run(const std::vector<std::string>& args) {
             break;
         case OutputTarget::InPlace: {
             // The old bytes are safe in the backup before the file changes.
-            const std::string backup = *call.input + ".bak";
-            if (call.backup && !files.WriteFile(backup, *bytes)) {
-                return Fail("cannot write " + backup, kFailed);
+            if (call.backup && !files.WriteBackup(*call.input, *bytes)) {
+                return Fail("cannot write " + BackupPath(*call.input), kFailed);
             }
-            if (!files.WriteFile(*call.input, *output)) {
-                return Fail("cannot write " + *call.input, kFailed);
+            const WriteResult written = files.WriteFile(*call.input, *output);
+            if (!written) {
+                return Fail("cannot write " + *call.input +
+                                (written.oldBytesKeptIn.empty()
+                                     ? std::string()
+                                     : "; its old bytes are kept in " + written.oldBytesKeptIn),
+                            kFailed);
             }
             break;
         }

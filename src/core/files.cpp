@@ -14,7 +14,7 @@ public:
         m_bytes.append(bytes);
         return true;
     }
-    bool Commit() override { return m_files.WriteFile(m_path, m_bytes); }
+    bool Commit() override { return m_files.WriteFile(m_path, m_bytes).written; }
 
 private:
     Files& m_files;

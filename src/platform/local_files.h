@@ -8,7 +8,9 @@ namespace scribbet {
 class LocalFiles final : public Files {
 public:
     [[nodiscard]] std::optional<ByteBuffer> ReadFile(const std::string& path) override;
-    [[nodiscard]] bool WriteFile(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] WriteResult WriteFile(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] bool WriteBackup(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] bool SameFile(const std::string& a, const std::string& b) override;
     [[nodiscard]] bool Exists(const std::string& path) override;
 #ifndef _WIN32
     [[nodiscard]] std::vector<bool> WriteFiles(const std::vector<FileWrite>& writes) override;
