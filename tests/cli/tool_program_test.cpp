@@ -9,7 +9,7 @@
 #include "cli/encoded_cases.h"
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 
 namespace scribbet {
 namespace {
