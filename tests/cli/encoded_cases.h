@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/tool_cases.h"
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 #include "core/iconv_reference.h"
 
 namespace scribbet {
