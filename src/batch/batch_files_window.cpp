@@ -72,7 +72,7 @@ constexpr char kNoKey[] = "未填写需要增删的文本！";
 constexpr char kHeaderFooterFailed[] = "以下文件未能修改：";
 
 constexpr char kTargetGroup[] = "目标编码";
-constexpr char kToAnsi[] = "ANSI (GBK)";
+constexpr char kToAnsi[] = "ANSI (GBK/GB18030)";
 constexpr char kToUtf8[] = "UTF-8";
 constexpr char kToUtf8Bom[] = "UTF-8 (带BOM)";
 constexpr char kConvert[] = "转换";

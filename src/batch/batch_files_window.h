@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "batch/batch_outcome.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/prompts.h"
 
 class QCheckBox;
 class QLineEdit;

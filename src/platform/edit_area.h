@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QContextMenuEvent;
 class QDragEnterEvent;
