@@ -9,6 +9,7 @@ PACKAGES="
   libboost-regex-dev libcurl4-openssl-dev libgtest-dev python3
   qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick xdotool
+  poppler-utils clang-14 libclang-rt-14-dev
 "
 
 missing=""
