@@ -86,27 +86,11 @@ void CheckCall(const std::vector<std::string>& args, const ToolCall& call) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace scribbet;
     FuzzedDataProvider input(data, size);
-    const AnsiText text = fuzz::TakeText(input, 96);
     const std::vector<std::string> args = fuzz::TakeArguments(input);
     const ParsedCommandLine parsed = ParseToolCommandLine(args, [](std::string_view arg) { return EncodeAnsi(arg); });
     const int outcomes = parsed.call.has_value() + parsed.listTools + !parsed.error.empty();
     FUZZ_CHECK(outcomes == 1);
     if (!parsed.call) return 0;
     fuzz::CheckCall(args, *parsed.call);
-    // What the parser let through, the tool must take: a result or a refusal
-    // with its reason, never a crash. Counts of five digits or more are left
-    // out here: they only make results of hundreds of megabytes, which the
-    // tools allow; the tool targets feed the extremes to the tools directly.
-    bool smallCounts = true;
-    for (const ToolOption& option : parsed.call->tool->options) {
-        if (option.kind != OptionKind::Digits) continue;
-        const AnsiText& value = parsed.call->Value(option.name);
-        const std::size_t first = value.find_first_not_of("-0");
-        smallCounts = smallCounts && (first == std::string::npos || value.size() - first <= 4);
-    }
-    if (!parsed.call->help && smallCounts) {
-        const ToolResult result = RunToolCall(*parsed.call, text);
-        FUZZ_CHECK(result.text.has_value() != !result.error.empty());
-    }
     return 0;
 }
