@@ -6,7 +6,9 @@
 namespace scribbet {
 
 Editor::Editor(const Services& services)
-    : m_services(services), m_window(new MainWindow(m_services)) {
+    : m_prompts(services.prompts),
+      m_services{services.files, m_prompts, services.settings, services.shell, services.clock},
+      m_window(new MainWindow(m_services)) {
     WireSearch();
     WireSearchTools(*m_window, m_services);
     WireReshapeTools(*m_window, m_services);
@@ -14,6 +16,8 @@ Editor::Editor(const Services& services)
     WireGenerators(*m_window, m_services);
     WireBatchTools(*m_window, m_services);
     WireWebTools(*m_window, m_services);
+    // Last: it watches the commands and windows the others set up.
+    new RecipeCommands(*m_window, m_services, m_prompts);
 }
 
 Editor::~Editor() { delete m_window.data(); }

@@ -3,6 +3,7 @@
 // to its menu.
 #include <QPointer>
 
+#include "app/recipe_commands.h"
 #include "core/main_window.h"
 #include "search/find.h"
 
@@ -23,7 +24,8 @@ public:
 private:
     void WireSearch();
 
-    Services m_services;  // kept: the tools hold on to it for the run
+    NotingPrompts m_prompts;  // the windows' prompts, watched for refusals while recording
+    Services m_services;      // kept: the tools hold on to it for the run
     FindSettings m_findSettings;
     QPointer<MainWindow> m_window;
 };

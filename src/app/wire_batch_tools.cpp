@@ -15,6 +15,7 @@ void WireBatchTools(MainWindow& window, const Services& services) {
         {"batch.mergeSplit", BatchPage::MergeSplit},
         {"batch.headerFooter", BatchPage::HeaderFooter},
         {"batch.encoding", BatchPage::Conversion},
+        {"batch.recipe", BatchPage::Recipe},
     };
     for (const auto& [command, page] : commands) {
         window.SetCommand(command, [batch, page = page] {

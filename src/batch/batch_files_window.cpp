@@ -1,20 +1,27 @@
 #include "batch/batch_files_window.h"
 
+#include <atomic>
+#include <thread>
+
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "batch/encoding_convert.h"
 #include "batch/header_footer.h"
 #include "batch/merge_split.h"
+#include "batch/recipe_batch.h"
 #include "core/code_page.h"
 #include "core/tool_windows.h"
 
@@ -78,10 +85,57 @@ std::string ConversionSummary(const ConversionOutcome& outcome) {
            std::to_string(outcome.unchanged.size()) + " 个文件已是目标编码。";
 }
 
+constexpr char kRecipePage[] = "批量处理";
+constexpr char kRecipeGroup[] = "配方";
+constexpr char kChooseRecipe[] = "选择配方";
+constexpr char kChooseRecipeTitle[] = "请选择配方：";
+constexpr char kRecipeBackup[] = "保留备份(.bak)";
+constexpr char kStartRecipe[] = "开始";
+constexpr char kNoRecipeFiles[] = "未添加需要批量处理的文件！";
+constexpr char kNoRecipe[] = "未选择配方！";
+constexpr char kRecipeUnreadable[] = "无法读取配方文件。";
+constexpr char kBadRecipe[] = "配方有误，未作更改：\n";
+constexpr char kRecipeProgress[] = "正在批量处理文件…";
+constexpr char kRecipeStopping[] = "正在停止：处理中的文件处理完即停…";
+constexpr char kCancel[] = "取消";
+constexpr char kRecipeFailed[] = "以下文件未作更改：";
+
+// "批量处理完成：修改 2 个文件，1 个文件未变，0 个文件失败。"
+std::string RecipeSummary(const RecipeBatchOutcome& outcome) {
+    std::string summary = outcome.skipped.empty() ? "批量处理完成：" : "批量处理已取消：";
+    summary += "修改 " + std::to_string(outcome.changed.size()) + " 个文件，" +
+               std::to_string(outcome.unchanged.size()) + " 个文件未变，" +
+               std::to_string(outcome.failed.size()) + " 个文件失败";
+    if (!outcome.skipped.empty()) {
+        summary += "，" + std::to_string(outcome.skipped.size()) + " 个文件未处理";
+    }
+    return summary + "。";
+}
+
+std::string RecipeFaultText(const RecipeFileFailure& failure, const Recipe& recipe) {
+    switch (failure.fault) {
+        case RecipeFault::Unreadable:
+            return "无法读取";
+        case RecipeFault::Refused: {
+            const RecipeStep& step = recipe.steps[failure.step];
+            return "第 " + std::to_string(failure.step + 1) + " 步（" + step.source +
+                   "）未能执行：" + failure.error;
+        }
+        case RecipeFault::WouldLoseBytes:
+            return "文本在 0x00 或 0x1A 处截止，写回会丢失其后的字节";
+        case RecipeFault::BackupFailed:
+            return "无法备份";
+        case RecipeFault::Unwritable:
+            return "无法写入";
+    }
+    return "无法写入";
+}
+
 constexpr char kUnreadable[] = "无法读取";
 constexpr char kUnwritable[] = "无法写入";
 constexpr char kBackupFailed[] = "无法备份";
 constexpr char kNotLossless[] = "含无法无损转换的字节";
+constexpr char kOldBytesKeptIn[] = "；原内容保存在：";
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -121,6 +175,7 @@ BatchFilesWindow::BatchFilesWindow(Files& files, Prompts& prompts, const Clock& 
     m_pages->addTab(MakeMergeSplitPage(), Text(kMergeSplitPage));
     m_pages->addTab(MakeHeaderFooterPage(), Text(kHeaderFooterPage));
     m_pages->addTab(MakeConversionPage(), Text(kConversionPage));
+    m_pages->addTab(MakeRecipePage(), Text(kRecipePage));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -300,6 +355,41 @@ QWidget* BatchFilesWindow::MakeConversionPage() {
     return page;
 }
 
+QWidget* BatchFilesWindow::MakeRecipePage() {
+    auto* page = new QWidget;
+    QWidget* files = MakeFileList(QStringLiteral("recipeList"), m_recipeList);
+
+    auto* recipeGroup = new QGroupBox(Text(kRecipeGroup), page);
+    m_recipePath = new QLineEdit(recipeGroup);
+    m_recipePath->setObjectName(QStringLiteral("recipePath"));
+    m_recipePath->setMinimumWidth(200);
+    auto* choose = Button(kChooseRecipe, "chooseRecipe", recipeGroup);
+    auto* recipeLayout = new QVBoxLayout(recipeGroup);
+    recipeLayout->addWidget(m_recipePath);
+    recipeLayout->addWidget(choose, 0, Qt::AlignRight);
+
+    m_recipeBackup = new QCheckBox(Text(kRecipeBackup), page);
+    m_recipeBackup->setObjectName(QStringLiteral("recipeBackup"));
+    auto* start = Button(kStartRecipe, "startRecipe", page);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    actions->addWidget(start);
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(recipeGroup);
+    options->addWidget(m_recipeBackup);
+    options->addStretch();
+    options->addLayout(actions);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(files, 1);
+    layout->addLayout(options);
+
+    connect(choose, &QPushButton::clicked, this, [this] { ChooseRecipe(); });
+    connect(start, &QPushButton::clicked, this, [this] { StartRecipe(); });
+    return page;
+}
+
 void BatchFilesWindow::AddFilesToList(QListWidget& list) {
     for (const std::string& path : m_prompts.ChooseFiles(kAddFilesTitle, kAddFilesFilter)) {
         list.addItem(QString::fromStdString(path));
@@ -345,6 +435,9 @@ void BatchFilesWindow::ShowFailures(const std::string& headline, const std::vect
     std::string text = headline;
     for (const FileFailure& failure : failed) {
         text.append("\n").append(FaultText(failure.fault)).append("：").append(failure.path);
+        if (!failure.oldBytesKeptIn.empty()) {
+            text.append(kOldBytesKeptIn).append(failure.oldBytesKeptIn);
+        }
     }
     m_prompts.ShowMessage(MessageKind::Error, text);
 }
@@ -420,6 +513,87 @@ void BatchFilesWindow::StartConversion() {
     } else {
         ShowFailures(ConversionSummary(outcome) + "\n" + kConversionFailed, outcome.failed);
     }
+}
+
+}  // namespace scribbet
+
+namespace scribbet {
+
+void BatchFilesWindow::ChooseRecipe() {
+    const std::optional<std::string> path = m_prompts.ChooseFile(ChooserKind::Open, kChooseRecipeTitle);
+    if (path) m_recipePath->setText(QString::fromStdString(*path));
+}
+
+void BatchFilesWindow::StartRecipe() {
+    const std::vector<std::string> paths = Paths(*m_recipeList);
+    if (paths.empty()) {
+        m_prompts.ShowMessage(MessageKind::Notice, kNoRecipeFiles);
+        return;
+    }
+    const std::string recipePath = m_recipePath->text().toStdString();
+    if (recipePath.empty()) {
+        m_prompts.ShowMessage(MessageKind::Notice, kNoRecipe);
+        return;
+    }
+    const std::optional<ByteBuffer> recipeText = m_files.ReadFile(recipePath);
+    if (!recipeText) {
+        m_prompts.ShowMessage(MessageKind::Error, kRecipeUnreadable);
+        return;
+    }
+    const ParsedRecipe parsed = ParseRecipe(*recipeText, EncodeAnsi);
+    if (!parsed.recipe) {
+        m_prompts.ShowMessage(MessageKind::Error, kBadRecipe + parsed.error);
+        return;
+    }
+
+    // The files are worked on off the interface thread, which keeps the
+    // progress and its cancel button alive; cancel lets files already begun
+    // finish, so none is left half written.
+    StopFlagProgress progress;
+    std::atomic<bool> done{false};
+    RecipeBatchOutcome outcome;
+    const bool backup = m_recipeBackup->isChecked();
+    std::thread worker([&] {
+        outcome = RunRecipeOnFiles(m_files, *parsed.recipe, paths, backup, progress);
+        done.store(true);
+    });
+
+    QProgressDialog dialog(Text(kRecipeProgress), Text(kCancel), 0, 1000, this);
+    dialog.setObjectName(QStringLiteral("recipeProgress"));
+    dialog.setWindowTitle(Text(kTitle));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(500);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done.load()) {
+            loop.quit();
+            return;
+        }
+        dialog.setValue(static_cast<int>(progress.Fraction() * 1000));
+    });
+    connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+        progress.RequestStop();
+        dialog.setLabelText(Text(kRecipeStopping));
+    });
+    poll.start(30);
+    if (!done.load()) loop.exec();
+    worker.join();
+    poll.stop();
+    dialog.hide();
+
+    std::string summary = RecipeSummary(outcome);
+    if (outcome.failed.empty()) {
+        m_prompts.ShowMessage(MessageKind::Notice, summary);
+        return;
+    }
+    summary.append("\n").append(kRecipeFailed);
+    for (const RecipeFileFailure& failure : outcome.failed) {
+        summary.append("\n").append(RecipeFaultText(failure, *parsed.recipe)).append("：").append(failure.path);
+    }
+    m_prompts.ShowMessage(MessageKind::Error, summary);
 }
 
 }  // namespace scribbet

@@ -24,6 +24,7 @@ enum class BatchPage {
     MergeSplit,    // merge and split
     HeaderFooter,  // add or remove a header or footer
     Conversion,    // convert between GBK and UTF-8
+    Recipe,        // apply a recipe to every file
 };
 
 class BatchFilesWindow final : public QWidget {
@@ -43,6 +44,7 @@ private:
     QWidget* MakeMergeSplitPage();
     QWidget* MakeHeaderFooterPage();
     QWidget* MakeConversionPage();
+    QWidget* MakeRecipePage();
 
     void AddFilesToList(QListWidget& list);
     void ChooseOutputFolder();
@@ -50,6 +52,8 @@ private:
     void StartSplit();
     void StartHeaderFooter();
     void StartConversion();
+    void ChooseRecipe();
+    void StartRecipe();
 
     [[nodiscard]] static std::vector<std::string> Paths(const QListWidget& list);
     // False, after saying why, when the merge/split fields are incomplete.
@@ -78,6 +82,9 @@ private:
     QRadioButton* m_toUtf8 = nullptr;
     QRadioButton* m_toUtf8Bom = nullptr;
     QCheckBox* m_conversionBackup = nullptr;
+    QListWidget* m_recipeList = nullptr;
+    QLineEdit* m_recipePath = nullptr;
+    QCheckBox* m_recipeBackup = nullptr;
 };
 
 }  // namespace scribbet

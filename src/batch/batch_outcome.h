@@ -23,6 +23,9 @@ enum class FileFault {
 struct FileFailure {
     std::string path;
     FileFault fault;
+    // A write that failed after the file had begun to change, and whose old
+    // bytes could not be put back: the file that holds them now.
+    std::string oldBytesKeptIn = {};
     friend bool operator==(const FileFailure& a, const FileFailure& b) {
         return a.path == b.path && a.fault == b.fault;
     }

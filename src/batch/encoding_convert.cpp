@@ -48,14 +48,15 @@ ConversionOutcome ConvertFiles(Files& files, const std::vector<std::string>& pat
             outcome.failed.push_back({path, FileFault::NotLossless});
             continue;
         }
-        if (backup && !files.WriteFile(JoinText(path, kBackupSuffix), *data)) {
+        if (backup && !files.WriteBackup(path, *data)) {
             outcome.failed.push_back({path, FileFault::BackupFailed});
             continue;
         }
-        if (files.WriteFile(path, converted.bytes)) {
+        const WriteResult result = files.WriteFile(path, converted.bytes);
+        if (result) {
             outcome.converted.push_back(path);
         } else {
-            outcome.failed.push_back({path, FileFault::Unwritable});
+            outcome.failed.push_back({path, FileFault::Unwritable, result.oldBytesKeptIn});
         }
     }
     return outcome;

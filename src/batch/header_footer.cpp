@@ -40,14 +40,15 @@ BatchOutcome ChangeHeaderFooter(Files& files, const std::vector<std::string>& pa
             outcome.failed.push_back({path, FileFault::Unreadable});
             continue;
         }
-        if (choice.backup && !files.WriteFile(JoinText(path, kBackupSuffix), *data)) {
+        if (choice.backup && !files.WriteBackup(path, *data)) {
             outcome.failed.push_back({path, FileFault::BackupFailed});
             continue;
         }
-        if (files.WriteFile(path, ApplyHeaderFooter(*data, key, choice))) {
+        const WriteResult result = files.WriteFile(path, ApplyHeaderFooter(*data, key, choice));
+        if (result) {
             outcome.written.push_back(path);
         } else {
-            outcome.failed.push_back({path, FileFault::Unwritable});
+            outcome.failed.push_back({path, FileFault::Unwritable, result.oldBytesKeptIn});
         }
     }
     return outcome;

@@ -11,9 +11,6 @@
 
 namespace scribbet {
 
-// A backup is the file's path with this appended.
-inline constexpr char kBackupSuffix[] = ".bak";
-
 enum class HeaderFooterMode { Add, Remove };
 
 struct HeaderFooterChoice {

@@ -63,12 +63,13 @@ std::string ConvertEncodingSummary() {
 
 std::string ConvertEncodingHelp() {
     return "Usage: scribbet-tool convert-encoding --to ansi|utf-8|utf-8-bom [--backup] FILE...\n"
-           "Converts each FILE in place (atomically) between GBK (ansi) and UTF-8, with or\n"
-           "without byte-order mark. A file's encoding is detected: a UTF-8 or UTF-16\n"
+           "Converts each FILE in place between GBK (ansi) and UTF-8, with or without\n"
+           "byte-order mark, keeping the file (its links, owner and permissions). A file's encoding is detected: a UTF-8 or UTF-16\n"
            "byte-order mark, or valid UTF-8 with a multi-byte sequence; else it is GBK.\n"
            "A file already in the target encoding is left alone; one whose bytes would\n"
            "not survive the conversion (invalid sequences, a zero byte) is skipped.\n"
-           "  --backup         keep the old bytes of each converted file in FILE.bak\n"
+           "  --backup         keep the old bytes of each converted file in FILE.bak (a new\n"
+           "                   file: a link at that name is replaced, never followed)\n"
            "The status is 1 when any file was skipped or failed, 2 for a bad command line.\n";
 }
 
@@ -77,7 +78,11 @@ ConversionReport ReportConversion(const ConversionOutcome& outcome) {
     for (const std::string& path : outcome.converted) report.lines.append("converted: ").append(path).append("\n");
     for (const std::string& path : outcome.unchanged) report.lines.append("unchanged: ").append(path).append("\n");
     for (const FileFailure& failure : outcome.failed) {
-        report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path).append("\n");
+        report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path);
+        if (!failure.oldBytesKeptIn.empty()) {
+            report.errors.append(" (its old bytes are kept in ").append(failure.oldBytesKeptIn).append(")");
+        }
+        report.errors.append("\n");
     }
     return report;
 }

@@ -1,5 +1,5 @@
 // scribbet-tool: one text tool of the editor applied to a document, for
-// scripts and pipelines. The tools themselves are in cli/tool_command.h;
+// scripts and pipelines. The tools themselves are in tools/tool_table.h;
 // this file only reads the arguments, the file or stream, and writes.
 #include <algorithm>
 #include <cstdio>
@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "batch/recipe_batch.h"
 #include "cli/convert_encoding_command.h"
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 #include "core/code_page.h"
 #include "core/file_commands.h"
+#include "core/file_encoding.h"
 #include "platform/files.h"
 
 #ifdef _WIN32
@@ -81,13 +83,116 @@ int RunConvertEncoding(const std::vector<std::string>& args) {
     return report.errors.empty() ? 0 : kFailed;
 }
 
+constexpr char kRunCommand[] = "run";
+constexpr char kRunHelp[] =
+    "Usage: scribbet-tool run RECIPE [--in-place [--backup]] [FILE...]\n"
+    "Applies the steps of a recipe, one after the other, as one edit. RECIPE is a\n"
+    "UTF-8 text file, one step a line, written as this program's arguments for the\n"
+    "tool (replace --find 'a' --with 'b'); '#' starts a comment.\n"
+    "Each FILE (or standard input) is read as the editor opens it, its encoding\n"
+    "kept; the results go to standard output one after the other, or with\n"
+    "--in-place back into each FILE as the editor saves it, files in parallel,\n"
+    "and only when the recipe changed it. --backup keeps the old bytes in FILE.bak.\n"
+    "When a step refuses, that file is left as it was and the status is 1.\n";
+constexpr char kRunSummary[] = "  run               apply the steps of a recipe file (run --help)\n";
+
+std::string FaultText(const RecipeFileFailure& failure, const Recipe& recipe) {
+    switch (failure.fault) {
+        case RecipeFault::Unreadable: return "cannot read " + failure.path;
+        case RecipeFault::Refused: {
+            const RecipeStep& step = recipe.steps[failure.step];
+            return failure.path + ": step " + std::to_string(failure.step + 1) + " (line " +
+                   std::to_string(step.line) + ": " + step.source + ") refused: " + failure.error;
+        }
+        case RecipeFault::WouldLoseBytes:
+            return failure.path + ": holds a 0x00 or 0x1A before its end, which writing it "
+                                  "back would cut off; left as it was";
+        case RecipeFault::BackupFailed:
+            return "cannot write " + BackupPath(failure.path) + "; left as it was";
+        case RecipeFault::Unwritable: return "cannot write " + failure.path;
+    }
+    return failure.path;
+}
+
+int RunRecipeCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> recipePath;
+    std::vector<std::string> paths;
+    bool inPlace = false;
+    bool backup = false;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            std::cout << kRunHelp;
+            return 0;
+        }
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--in-place") {
+            inPlace = true;
+        } else if (!optionsEnded && arg == "--backup") {
+            backup = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return Fail("unknown option " + arg + " for run", kBadCommandLine);
+        } else if (!recipePath) {
+            recipePath = arg;
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (!recipePath) return Fail("run needs a RECIPE file", kBadCommandLine);
+    if (backup && !inPlace) return Fail("--backup goes with --in-place", kBadCommandLine);
+    if (inPlace && paths.empty()) return Fail("--in-place needs a FILE", kBadCommandLine);
+
+    LocalFiles files;
+    const std::optional<ByteBuffer> recipeText = files.ReadFile(*recipePath);
+    if (!recipeText) return Fail("cannot read " + *recipePath, kFailed);
+    const ParsedRecipe parsed = ParseRecipe(*recipeText, ArgumentToDocument);
+    if (!parsed.recipe) return Fail(*recipePath + ": " + parsed.error, kBadCommandLine);
+    const Recipe& recipe = *parsed.recipe;
+
+    if (inPlace) {
+        NoProgress progress;
+        const RecipeBatchOutcome outcome = RunRecipeOnFiles(files, recipe, paths, backup, progress);
+        for (const RecipeFileFailure& failure : outcome.failed) {
+            std::cerr << kProgram << ": " << FaultText(failure, recipe) << '\n';
+        }
+        return outcome.failed.empty() ? 0 : kFailed;
+    }
+    if (paths.empty()) paths.push_back("-");
+    int status = 0;
+    for (const std::string& path : paths) {
+        const std::optional<ByteBuffer> bytes =
+            path == "-" ? ReadStandardInput() : files.ReadFile(path);
+        if (!bytes) {
+            status = Fail("cannot read " + (path == "-" ? std::string("standard input") : path),
+                          kFailed);
+            continue;
+        }
+        const DecodedFile decoded = DecodeFile(*bytes);
+        const RecipeRun run = RunRecipe(recipe, decoded.text);
+        if (!run.text) {
+            RecipeFileFailure failure{path == "-" ? "standard input" : path, RecipeFault::Refused,
+                                      run.failedStep, run.error};
+            status = Fail(FaultText(failure, recipe), kFailed);
+            continue;
+        }
+        if (!WriteStandardOutput(EncodeFile(*run.text, decoded.encoding))) {
+            return Fail("cannot write standard output", kFailed);
+        }
+    }
+    return status;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == kConvertEncodingCommand) {
         return RunConvertEncoding(std::vector<std::string>(args.begin() + 1, args.end()));
     }
+    if (!args.empty() && args[0] == kRunCommand) {
+        return RunRecipeCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
     const ParsedCommandLine parsed = ParseToolCommandLine(args, ArgumentToDocument);
     if (parsed.listTools) {
-        std::cout << ToolListHelp() << ConvertEncodingSummary();
+        std::cout << ToolListHelp() << ConvertEncodingSummary() << kRunSummary;
         return 0;
     }
     if (!parsed.call) return Fail(parsed.error, kBadCommandLine);
@@ -107,6 +212,17 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     AnsiText text = bytes ? ReadTextFile(*bytes) : AnsiText();
+    if (call.target == OutputTarget::InPlace && !call.truncate) {
+        // Writing the file back would drop, unseen, what it holds after the
+        // end of its text.
+        if (const std::optional<TextCut> cut = FindTextCut(*bytes, text, FileEncoding::Ansi)) {
+            return Fail(*call.input + ": the text ends at a " + (cut->stop == '\0' ? "0x00" : "0x1A") +
+                            " byte after " + std::to_string(cut->shown) + " bytes; --in-place would lose the " +
+                            std::to_string(cut->notShown) +
+                            " bytes from there on (give --truncate to write it all the same)",
+                        kFailed);
+        }
+    }
     // Only a backup needs the file's own bytes; without one they would
     // double what a large document holds in memory while the tool runs.
     if (!call.backup) bytes.reset();
@@ -124,12 +240,16 @@ int Run(const std::vector<std::string>& args) {
             break;
         case OutputTarget::InPlace: {
             // The old bytes are safe in the backup before the file changes.
-            const std::string backup = *call.input + ".bak";
-            if (call.backup && !files.WriteFile(backup, *bytes)) {
-                return Fail("cannot write " + backup, kFailed);
+            if (call.backup && !files.WriteBackup(*call.input, *bytes)) {
+                return Fail("cannot write " + BackupPath(*call.input), kFailed);
             }
-            if (!files.WriteFile(*call.input, *result.text)) {
-                return Fail("cannot write " + *call.input, kFailed);
+            const WriteResult written = files.WriteFile(*call.input, *result.text);
+            if (!written) {
+                return Fail("cannot write " + *call.input +
+                                (written.oldBytesKeptIn.empty()
+                                     ? std::string()
+                                     : "; its old bytes are kept in " + written.oldBytesKeptIn),
+                            kFailed);
             }
             break;
         }

@@ -13,6 +13,22 @@ constexpr char kOpenTitle[] = "请输入欲打开的文本文件名：";
 constexpr char kSaveTitle[] = "请输入欲保存到的文本文件名：";
 constexpr char kSaveAsTitle[] = "请输入欲另存到的文本文件名：";
 constexpr char kReopenFailedText[] = "文件不是这种编码，或含有无法转换的字节，未重新打开。";
+constexpr char kOldBytesKeptIn[] = "\n原文件的内容保存在：";
+
+std::string StopName(char stop) { return stop == '\0' ? "0x00" : "0x1A"; }
+
+// "文件在第 12 字节之后遇到 0x1A，编辑区只显示前 12 字节的内容，之后的 30 字节没有显示。"
+std::string TextCutNotice(const TextCut& cut) {
+    const std::string shown = std::to_string(cut.shown);
+    return "文件在第 " + shown + " 字节之后遇到 " + StopName(cut.stop) + "，编辑区只显示前 " + shown +
+           " 字节的内容，之后的 " + std::to_string(cut.notShown) + " 字节没有显示。";
+}
+
+// "文件在第 12 字节之后遇到 0x1A，之后的 30 字节将丢失，仍要保存吗？"
+std::string TextCutQuestion(const TextCut& cut) {
+    return "文件在第 " + std::to_string(cut.shown) + " 字节之后遇到 " + StopName(cut.stop) +
+           "，之后的 " + std::to_string(cut.notShown) + " 字节将丢失，仍要保存吗？";
+}
 
 // GB18030's four-byte characters are valid in the code page but unknown to
 // programs that read GBK, so writing them as ANSI is the user's decision.
@@ -57,6 +73,43 @@ AnsiText ReadTextFile(std::string_view bytes) {
     }
 }
 
+std::optional<TextCut> FindTextCut(std::string_view bytes, const AnsiText& text,
+                                   FileEncoding encoding) {
+    // Most files hold neither byte, and they are the ones to be fast with.
+    if (bytes.find('\0') == std::string_view::npos && bytes.find('\x1A') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // The text written back in the file's encoding is the part of the file
+    // it came from.
+    const std::size_t shown =
+        encoding == FileEncoding::Ansi ? text.size() : EncodeFile(text, encoding).size();
+    if (shown >= bytes.size()) return std::nullopt;
+    TextCut cut;
+    cut.shown = static_cast<Pos>(shown);
+    cut.notShown = static_cast<Pos>(bytes.size() - shown);
+    const auto first = static_cast<unsigned char>(bytes[shown]);
+    const char next = shown + 1 < bytes.size() ? bytes[shown + 1] : '\0';
+    switch (encoding) {
+        case FileEncoding::Utf16Le:
+            cut.stop = bytes[shown];
+            break;
+        case FileEncoding::Utf16Be:
+            cut.stop = next;
+            break;
+        default:
+            // A lead byte before a 0x00 is dropped with it.
+            cut.stop = first >= 0x80 ? next : bytes[shown];
+            break;
+    }
+    return cut;
+}
+
+void FileCommands::NoteTextCut(const std::optional<TextCut>& cut) {
+    m_cut = cut;
+    m_cutPath = m_currentPath;
+    if (m_cut) m_prompts.ShowMessage(MessageKind::Notice, TextCutNotice(*m_cut));
+}
+
 bool FileCommands::AskSaveChanges() {
     if (!m_document.IsModified()) return false;
     switch (m_prompts.ShowMessage(MessageKind::Question, kAskSaveText)) {
@@ -84,6 +137,12 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
         if (!chosen) return SaveResult::Cancelled;
         path = *chosen;
     }
+    // Saving over the file that was read would lose what it holds beyond
+    // the text.
+    const bool overCut = m_cut && m_files.SameFile(path, m_cutPath);
+    if (overCut && m_prompts.ShowMessage(MessageKind::Confirm, TextCutQuestion(*m_cut)) != Answer::Yes) {
+        return SaveResult::Cancelled;
+    }
     const AnsiText text = m_document.GetText();
     if (encoding == FileEncoding::Ansi) {
         const Pos beyond = CountBeyondGbk(text);
@@ -93,10 +152,14 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
             return SaveResult::Cancelled;
         }
     }
-    if (!m_files.WriteFile(path, EncodeFile(text, encoding))) {
-        m_prompts.ShowMessage(MessageKind::Error, kSaveFailedText);
+    const WriteResult written = m_files.WriteFile(path, EncodeFile(text, encoding));
+    if (!written) {
+        std::string message = kSaveFailedText;
+        if (!written.oldBytesKeptIn.empty()) message += kOldBytesKeptIn + written.oldBytesKeptIn;
+        m_prompts.ShowMessage(MessageKind::Error, message);
         return SaveResult::Failed;
     }
+    if (overCut) m_cut.reset();
     m_document.SetModified(false);
     m_currentPath = path;
     SetEncoding(encoding);
@@ -106,6 +169,7 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
 
 bool FileCommands::LoadTextFile(const std::string& path) {
     const std::optional<ByteBuffer> bytes = m_files.ReadFile(path);
+    m_cut.reset();
     if (!bytes) {
         m_document.ResetText(AnsiText());
         m_currentPath.clear();
@@ -115,10 +179,12 @@ bool FileCommands::LoadTextFile(const std::string& path) {
         return false;
     }
     DecodedFile decoded = DecodeFile(*bytes);
+    const std::optional<TextCut> cut = FindTextCut(*bytes, decoded.text, decoded.encoding);
     m_document.ResetText(std::move(decoded.text));
     SetEncoding(decoded.encoding);
     m_currentPath = path;
     m_events.SetCaption(std::string(kUntitledCaption) + " - " + path);
+    NoteTextCut(cut);
     return true;
 }
 
@@ -134,8 +200,10 @@ bool FileCommands::ReopenAs(FileEncoding encoding) {
         m_prompts.ShowMessage(MessageKind::Error, kReopenFailedText);
         return false;
     }
+    const std::optional<TextCut> cut = FindTextCut(*bytes, decoded->text, decoded->encoding);
     m_document.ResetText(std::move(decoded->text));
     SetEncoding(decoded->encoding);
+    NoteTextCut(cut);
     return true;
 }
 
@@ -150,6 +218,7 @@ void FileCommands::New() {
     SetEncoding(FileEncoding::Ansi);
     m_events.SetCaption(kUntitledCaption);
     m_currentPath.clear();
+    m_cut.reset();
 }
 
 void FileCommands::Open() {

@@ -18,6 +18,18 @@ namespace scribbet {
 // and the text ends there. A lead byte that is the file's last byte is kept.
 [[nodiscard]] AnsiText ReadTextFile(std::string_view bytes);
 
+// Where the loading rule ended a file's text before the end of the file.
+struct TextCut {
+    Pos shown = 0;     // bytes of the file whose text is shown
+    Pos notShown = 0;  // the bytes after them, to the end of the file
+    char stop = '\0';  // what ended the text: 0x00 or 0x1A
+};
+
+// Where the text that the file's bytes were read as (in the encoding) ends
+// before the bytes do; nothing when the text holds them all.
+[[nodiscard]] std::optional<TextCut> FindTextCut(std::string_view bytes, const AnsiText& text,
+                                                 FileEncoding encoding);
+
 // What the file commands tell the window around them.
 class FileCommandEvents {
 public:
@@ -73,6 +85,9 @@ public:
 private:
     SaveResult Write(const std::optional<std::string>& target, FileEncoding encoding);
     void SetEncoding(FileEncoding encoding);
+    // Keeps where the file just read holds more than its text, and tells
+    // the user so.
+    void NoteTextCut(const std::optional<TextCut>& cut);
 
     Document& m_document;
     Files& m_files;
@@ -80,6 +95,10 @@ private:
     FileCommandEvents& m_events;
     std::string m_currentPath;
     FileEncoding m_encoding = FileEncoding::Ansi;
+    // The bytes that the last file read holds beyond its text, which a save
+    // over that file would lose.
+    std::optional<TextCut> m_cut;
+    std::string m_cutPath;
 };
 
 }  // namespace scribbet

@@ -22,6 +22,7 @@ QWidget* ToolWindows::Open(const std::string& key,
     window->show();
     window->raise();
     window->activateWindow();
+    if (m_created) m_created(key, *window);
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <QPointer>
 #include <QWidget>
@@ -37,11 +38,17 @@ public:
 
     // Shows a window, restored and in front.
     static void BringToFront(QWidget& window);
+    // Called with each window Open creates, after it is shown (the recording
+    // of recipes watches the buttons of new windows).
+    void SetCreatedHook(std::function<void(const std::string& key, QWidget& window)> hook) {
+        m_created = std::move(hook);
+    }
 
 private:
     QWidget& m_mainWindow;
     std::map<std::string, QPointer<QWidget>> m_open;
     int m_toolMode = 0;
+    std::function<void(const std::string&, QWidget&)> m_created;
 };
 
 }  // namespace scribbet

@@ -11,6 +11,19 @@
 
 namespace scribbet {
 
+// A backup is the file's path with this appended.
+inline constexpr char kBackupSuffix[] = ".bak";
+[[nodiscard]] inline std::string BackupPath(const std::string& path) { return path + kBackupSuffix; }
+
+// How a write went. A failed write leaves the old bytes on the disk: in the
+// file itself, or, when the file had begun to change and could not be put
+// back, in the file named by `oldBytesKeptIn`.
+struct WriteResult {
+    bool written = false;
+    std::string oldBytesKeptIn;
+    explicit operator bool() const { return written; }
+};
+
 // One file of a batch write: where, and the bytes it is to hold.
 struct FileWrite {
     std::string path;
@@ -37,11 +50,27 @@ public:
     // regular file (a folder, a pipe, a device) or an error occurs while
     // reading it.
     [[nodiscard]] virtual std::optional<ByteBuffer> ReadFile(const std::string& path) = 0;
-    // Replaces the file's contents with `bytes` atomically: the bytes go to a
-    // temporary file in the same folder, which then takes the file's place
-    // with its permissions; a symbolic link is written through to the file
-    // it names. On failure (false) the old file is left as it was.
-    [[nodiscard]] virtual bool WriteFile(const std::string& path, std::string_view bytes) = 0;
+    // Replaces the file's contents with `bytes` and keeps the file: the same
+    // file, links, owner and permissions afterwards. Where a new file in the
+    // same folder can take its place unnoticed (one link, no symbolic link,
+    // the same owner, group and permissions, a folder that may be written),
+    // the bytes go to a temporary file that is then renamed over it, so the
+    // change is atomic. Otherwise the old bytes are first copied to a backup,
+    // the file is written in place and flushed, and the backup is removed only
+    // after that succeeded. A symbolic link is written through to the file it
+    // names. On failure the old bytes stay on the disk (see WriteResult).
+    [[nodiscard]] virtual WriteResult WriteFile(const std::string& path, std::string_view bytes) = 0;
+    // Writes `bytes` as the backup of the file at `path`, to BackupPath(path):
+    // as a new file beside it that then takes that name, so whatever stood
+    // there (an old backup, a link to another file) is replaced and never
+    // written through. The backup gets the file's permissions. False when no
+    // backup could be made.
+    [[nodiscard]] virtual bool WriteBackup(const std::string& path, std::string_view bytes) {
+        return static_cast<bool>(WriteFile(BackupPath(path), bytes));
+    }
+    // Whether two paths name the same file (through links too); paths that
+    // name nothing are the same only when they are equal.
+    [[nodiscard]] virtual bool SameFile(const std::string& a, const std::string& b) { return a == b; }
     // Whether anything stands at the path: a file, a folder, even a link
     // that names nothing.
     [[nodiscard]] virtual bool Exists(const std::string& path) = 0;
@@ -51,7 +80,9 @@ public:
     [[nodiscard]] virtual std::vector<bool> WriteFiles(const std::vector<FileWrite>& writes) {
         std::vector<bool> written;
         written.reserve(writes.size());
-        for (const FileWrite& write : writes) written.push_back(WriteFile(write.path, write.bytes));
+        for (const FileWrite& write : writes) {
+            written.push_back(static_cast<bool>(WriteFile(write.path, write.bytes)));
+        }
         return written;
     }
     // A writer for the file, or null when it cannot be written at all.
@@ -70,7 +101,9 @@ public:
 class LocalFiles final : public Files {
 public:
     [[nodiscard]] std::optional<ByteBuffer> ReadFile(const std::string& path) override;
-    [[nodiscard]] bool WriteFile(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] WriteResult WriteFile(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] bool WriteBackup(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] bool SameFile(const std::string& a, const std::string& b) override;
     [[nodiscard]] bool Exists(const std::string& path) override;
 #ifndef _WIN32
     [[nodiscard]] std::vector<bool> WriteFiles(const std::vector<FileWrite>& writes) override;

@@ -14,8 +14,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <functional>
 #include <set>
+#include <vector>
 #endif
 
 namespace scribbet {
@@ -30,7 +35,7 @@ public:
         m_bytes.append(bytes);
         return true;
     }
-    bool Commit() override { return m_files.WriteFile(m_path, m_bytes); }
+    bool Commit() override { return m_files.WriteFile(m_path, m_bytes).written; }
 
 private:
     Files& m_files;
@@ -69,13 +74,14 @@ std::optional<ByteBuffer> LocalFiles::ReadFile(const std::string& path) {
     return bytes;
 }
 
-bool LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
+WriteResult LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
+    // ReplaceFileW keeps the file's attributes, access list and owner.
     const std::filesystem::path target(Wide(path));
     std::filesystem::path temp = target;
     temp += L".scribbet-tmp";
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return {};
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -94,7 +100,37 @@ bool LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
         }
     }
     if (!ok) DeleteFileW(temp.c_str());
+    return {ok, {}};
+}
+
+bool LocalFiles::WriteBackup(const std::string& path, std::string_view bytes) {
+    // A new file moved onto the name replaces a link there, never follows it.
+    const std::filesystem::path backup(Wide(BackupPath(path)));
+    std::filesystem::path temp = backup;
+    temp += L".scribbet-tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        ok = ::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        done += written;
+    }
+    ok = ok && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    ok = ok && MoveFileExW(temp.c_str(), backup.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileW(temp.c_str());
     return ok;
+}
+
+bool LocalFiles::SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(Wide(a), Wide(b), error);
+    return error ? a == b : same;
 }
 
 bool LocalFiles::Exists(const std::string& path) {
@@ -126,6 +162,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The file a path finally names: symbolic links are followed, a dangling
 // one to the file it would create.
 std::string FollowLinks(std::string path) {
@@ -154,11 +195,284 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Copies what `from` holds from its current position on to `to`.
+bool CopyAll(int from, int to) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t n = read(from, buffer.data(), buffer.size());
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
+    }
+}
+
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
+
+std::optional<std::string> UsersTempFolder() {
+    const char* variable = std::getenv("TMPDIR");
+    std::string base = variable && *variable ? variable : "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    struct stat st {};
+    if (stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const uid_t user = geteuid();
+    if (st.st_uid == user && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return base;
+
+    // Others may write here: they could plant a file or a link where ours
+    // goes, so ours go one folder deeper, into a folder only we may enter.
+    const std::string folder = base + "/scribbet-" + std::to_string(user);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    // The folder may be older than this run, or someone else's decoy: use it
+    // only when it is a real folder of ours closed to everybody else.
+    struct stat own {};
+    if (lstat(folder.c_str(), &own) != 0 || !S_ISDIR(own.st_mode) || own.st_uid != user ||
+        (own.st_mode & 077) != 0) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// An access list gives the file rights that its mode does not show and
+// that a new file would not have.
+bool HasAccessList(const std::string& path) {
+#ifdef __linux__
+    return getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+// Writes the new bytes to a file from its current position on.
+using Source = std::function<bool(int fd)>;
+
+// The file a write goes to, as it stands before the write.
+struct WriteTarget {
+    std::string path;  // links followed
+    bool exists = false;
+    struct stat old {};
+    // A new file renamed over it would still be the same file to everyone
+    // who uses it, if it can be given the same owner, group and mode.
+    bool renameKeepsIt = false;
+};
+
+// Nothing when the path names no regular file that may be written.
+std::optional<WriteTarget> Examine(const std::string& path) {
+    WriteTarget target;
+    struct stat st {};
+    const bool isLink = lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    target.path = FollowLinks(path);
+    target.exists = stat(target.path.c_str(), &target.old) == 0;
+    if (!target.exists) {
+        target.renameKeepsIt = true;  // nobody uses it yet
+        return target;
+    }
+    if (!S_ISREG(target.old.st_mode) || access(target.path.c_str(), W_OK) != 0) return std::nullopt;
+    // A rename would cut a hard link off from the new bytes, and turn a
+    // symbolic link into a file of its own.
+    target.renameKeepsIt = !isLink && target.old.st_nlink == 1 && !HasAccessList(target.path);
+    return target;
+}
+
+// A new empty file beside the target, open for writing; -1 when the folder
+// may not be written.
+int OpenTemp(const std::string& target, std::string* temp) {
+    *temp = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    return mkstemp(temp->data());
+}
+
+// Gives a new file the target's owner, group and mode (a new target's: the
+// umask's). False when they do not stick: only root may give a file away,
+// and only to a group of one's own.
+bool TakeIdentity(int fd, const WriteTarget& target) {
+    if (!target.exists) return fchmod(fd, NewFileMode()) == 0;
+    // The owner first: changing it may clear the set-id bits again.
+    (void)!fchown(fd, target.old.st_uid, target.old.st_gid);
+    if (fchmod(fd, target.old.st_mode & 07777) != 0) return false;
+    struct stat now {};
+    return fstat(fd, &now) == 0 && now.st_uid == target.old.st_uid &&
+           now.st_gid == target.old.st_gid &&
+           (now.st_mode & 07777) == (target.old.st_mode & 07777);
+}
+
+// Copies the file's old bytes to a new file of the user's only (mode 0600),
+// beside it or else in the user's temporary folder, on the disk before it
+// returns; the backup's path, or nothing.
+std::optional<std::string> CopyToBackup(int file, const std::string& path) {
+    std::vector<std::string> folders{FolderOf(path)};
+    if (std::optional<std::string> temp = UsersTempFolder()) folders.push_back(*temp);
+    for (const std::string& folder : folders) {
+        std::string backup = folder + "/" + NameOf(path) + "~XXXXXX";
+        const int fd = mkstemp(backup.data());
+        if (fd < 0) continue;
+        bool ok = lseek(file, 0, SEEK_SET) == 0 && CopyAll(file, fd) && fsync(fd) == 0;
+        ok = close(fd) == 0 && ok;
+        if (ok) return backup;
+        unlink(backup.c_str());
+    }
+    return std::nullopt;
+}
+
+// Puts the backup's bytes back into the file, as they were.
+bool Restore(int file, const std::string& backup, off_t size) {
+    const int fd = open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = lseek(file, 0, SEEK_SET) == 0 && CopyAll(fd, file) &&
+                    ftruncate(file, size) == 0 && fsync(file) == 0;
+    close(fd);
+    return ok;
+}
+
+// Writes the file where it stands, so that it stays the same file: the old
+// bytes go to a backup first, which is removed once the new bytes are on
+// the disk; a failure puts the old bytes back, or names the backup.
+WriteResult PutInPlace(const WriteTarget& target, const Source& source) {
+    const int file = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (file < 0) return {};
+    struct stat now {};
+    // Someone may have put another file at the path since it was examined.
+    if (fstat(file, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != target.old.st_dev ||
+        now.st_ino != target.old.st_ino) {
+        close(file);
+        return {};
+    }
+    std::optional<std::string> backup;
+    if (now.st_size > 0) {
+        backup = CopyToBackup(file, target.path);
+        if (!backup) {
+            close(file);
+            return {};
+        }
+    }
+    // The new bytes go over the old ones before the file is cut to their
+    // length: the old blocks stay the file's, so putting the old bytes back
+    // after a full disk finds room.
+    bool ok = lseek(file, 0, SEEK_SET) == 0 && source(file);
+    const off_t end = ok ? lseek(file, 0, SEEK_CUR) : -1;
+    ok = ok && end >= 0 && ftruncate(file, end) == 0 && fsync(file) == 0;
+    if (!ok) {
+        const bool restored = backup ? Restore(file, *backup, now.st_size)
+                                     : ftruncate(file, 0) == 0 && fsync(file) == 0;
+        close(file);
+        if (!restored) return {false, backup.value_or(std::string())};
+        if (backup) unlink(backup->c_str());
+        return {};
+    }
+    if (close(file) != 0) return {false, backup.value_or(std::string())};
+    if (backup) unlink(backup->c_str());
+    return {true, {}};
+}
+
+// A temporary file being written for a target.
+struct Staging {
+    WriteTarget target;
+    std::string temp;
+    int fd = -1;
+    bool identity = false;  // it holds the target's owner, group and mode
+};
+
+// A temporary file beside the target, with the target's identity where it
+// can take the target's place. Where the folder may not be written, the
+// bytes of a file that exists wait in the user's temporary folder, to be
+// copied in place. Nothing when no temporary file can be made.
+std::optional<Staging> BeginStage(const WriteTarget& target) {
+    Staging staging;
+    staging.target = target;
+    staging.fd = OpenTemp(target.path, &staging.temp);
+    if (staging.fd >= 0) {
+        staging.identity = target.renameKeepsIt && TakeIdentity(staging.fd, target);
+        return staging;
+    }
+    const std::optional<std::string> elsewhere = UsersTempFolder();
+    if (!target.exists || !elsewhere) return std::nullopt;
+    staging.fd = OpenTemp(*elsewhere + "/" + NameOf(target.path), &staging.temp);
+    if (staging.fd < 0) return std::nullopt;
+    return staging;
+}
+
+// Closes the temporary file, on the disk first when `flush`; false (and the
+// temporary file removed) when that or an earlier write failed.
+bool FinishStage(Staging& staging, bool ok, bool flush) {
+    ok = ok && (!flush || fsync(staging.fd) == 0);
+    ok = (close(staging.fd) == 0) && ok;
+    staging.fd = -1;
+    if (!ok) unlink(staging.temp.c_str());
+    return ok;
+}
+
+// The temporary file takes the target's place.
+bool Rename(const Staging& staging) {
+    if (rename(staging.temp.c_str(), staging.target.path.c_str()) == 0) return true;
+    unlink(staging.temp.c_str());
+    return false;
+}
+
+// Writes the bytes the source gives to the target, by a rename where that
+// keeps the file and in place where it does not.
+WriteResult Put(const WriteTarget& target, const Source& source) {
+    if (target.renameKeepsIt) {
+        std::optional<Staging> staging = BeginStage(target);
+        if (staging && staging->identity) {
+            const bool ok = FinishStage(*staging, source(staging->fd), true);
+            return {ok && Rename(*staging), {}};
+        }
+        if (staging) FinishStage(*staging, false, false);
+        // A new file can be made only in its folder.
+        if (!target.exists) return {};
+    }
+    return PutInPlace(target, source);
+}
+
+// Everything written to the file system that holds the folder is on the disk.
+bool FlushFileSystem(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+#ifdef __linux__
+    const bool ok = syncfs(fd) == 0;
+#else
+    sync();
+    const bool ok = true;
+#endif
+    close(fd);
+    return ok;
+}
+
+// Appends go straight to the temporary file, so a large file is never held
+// in memory. On Commit the temporary file takes the target's place, or,
+// where that would not keep the file, is copied into it as WriteFile does.
+class LocalFileWriter final : public FileWriter {
+public:
+    explicit LocalFileWriter(Staging staging) : m_staging(std::move(staging)) {}
+    ~LocalFileWriter() override {
+        if (m_staging.fd >= 0) FinishStage(m_staging, false, false);
+    }
+    bool Append(std::string_view bytes) override {
+        m_ok = m_ok && m_staging.fd >= 0 && WriteAll(m_staging.fd, bytes);
+        return m_ok;
+    }
+    bool Commit() override {
+        if (m_staging.fd < 0) return false;
+        if (m_staging.identity) return FinishStage(m_staging, m_ok, true) && Rename(m_staging);
+        const int temp = m_staging.fd;
+        const bool written =
+            m_ok && m_staging.target.exists &&
+            PutInPlace(m_staging.target, [temp](int fd) {
+                return lseek(temp, 0, SEEK_SET) == 0 && CopyAll(temp, fd);
+            }).written;
+        FinishStage(m_staging, false, false);
+        return written;
+    }
+
+private:
+    Staging m_staging;
+    bool m_ok = true;
+};
 
 }  // namespace
 
@@ -198,126 +512,48 @@ std::optional<ByteBuffer> LocalFiles::ReadFile(const std::string& path) {
     return bytes;
 }
 
-namespace {
-
-// A temporary file that holds the new bytes, beside the file it is to
-// replace.
-struct Staged {
-    std::string temp;
-    std::string target;
-};
-
-// A temporary file being written.
-struct Staging {
-    int fd = -1;
-    Staged staged;
-    bool exists = false;
-    struct stat old {};
-};
-
-// Opens a new temporary file in the target's folder; nothing when the
-// target is no regular file or may not be written.
-std::optional<Staging> BeginStage(const std::string& path) {
-    Staging staging;
-    staging.staged.target = FollowLinks(path);
-    const std::string& target = staging.staged.target;
-    staging.exists = stat(target.c_str(), &staging.old) == 0;
-    if (staging.exists && (!S_ISREG(staging.old.st_mode) || access(target.c_str(), W_OK) != 0)) {
-        return std::nullopt;
-    }
-    const std::size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    staging.staged.temp = FolderOf(target) + "/." + name + ".XXXXXX";
-    staging.fd = mkstemp(staging.staged.temp.data());
-    if (staging.fd < 0) return std::nullopt;
-    return staging;
-}
-
-// Gives the temporary file the target's permissions and closes it, on the
-// disk first when `flush`; `ok` false (a write failed) or any failure here
-// removes it.
-std::optional<Staged> FinishStage(Staging& staging, bool ok, bool flush) {
-    const int fd = staging.fd;
-    if (staging.exists) {
-        ok = ok && fchmod(fd, staging.old.st_mode & 07777) == 0;
-        (void)!fchown(fd, staging.old.st_uid, staging.old.st_gid);  // only root may give files away
-    } else {
-        ok = ok && fchmod(fd, NewFileMode()) == 0;
-    }
-    ok = ok && (!flush || fsync(fd) == 0);
-    ok = (close(fd) == 0) && ok;
-    staging.fd = -1;
-    if (!ok) {
-        unlink(staging.staged.temp.c_str());
-        return std::nullopt;
-    }
-    return staging.staged;
-}
-
-// Writes the bytes to a new temporary file in the target's folder, with the
-// target's permissions; on the disk before it returns when `flush`.
-std::optional<Staged> Stage(const std::string& path, std::string_view bytes, bool flush) {
-    std::optional<Staging> staging = BeginStage(path);
-    if (!staging) return std::nullopt;
-    const bool ok = WriteAll(staging->fd, bytes);
-    return FinishStage(*staging, ok, flush);
-}
-
-// The temporary file takes the target's place.
-bool Commit(const Staged& staged) {
-    if (rename(staged.temp.c_str(), staged.target.c_str()) == 0) return true;
-    unlink(staged.temp.c_str());
-    return false;
-}
-
-// Everything written to the file system that holds the folder is on the disk.
-bool FlushFileSystem(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-#ifdef __linux__
-    const bool ok = syncfs(fd) == 0;
-#else
-    sync();
-    const bool ok = true;
-#endif
-    close(fd);
-    return ok;
-}
-
-// Appends go straight to the temporary file, so a large file is never held
-// in memory.
-class LocalFileWriter final : public FileWriter {
-public:
-    explicit LocalFileWriter(Staging staging) : m_staging(std::move(staging)) {}
-    ~LocalFileWriter() override {
-        if (m_staging.fd >= 0) (void)FinishStage(m_staging, false, false);
-    }
-    bool Append(std::string_view bytes) override {
-        m_ok = m_ok && m_staging.fd >= 0 && WriteAll(m_staging.fd, bytes);
-        return m_ok;
-    }
-    bool Commit() override {
-        if (m_staging.fd < 0) return false;
-        const std::optional<Staged> staged = FinishStage(m_staging, m_ok, true);
-        return staged && ::scribbet::Commit(*staged);
-    }
-
-private:
-    Staging m_staging;
-    bool m_ok = true;
-};
-
-}  // namespace
-
 std::unique_ptr<FileWriter> LocalFiles::CreateWriter(const std::string& path) {
-    std::optional<Staging> staging = BeginStage(path);
+    const std::optional<WriteTarget> target = Examine(path);
+    if (!target) return nullptr;
+    std::optional<Staging> staging = BeginStage(*target);
     if (!staging) return nullptr;
     return std::make_unique<LocalFileWriter>(std::move(*staging));
 }
 
-bool LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
-    const std::optional<Staged> staged = Stage(path, bytes, true);
-    return staged && Commit(*staged);
+WriteResult LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
+    const std::optional<WriteTarget> target = Examine(path);
+    if (!target) return {};
+    return Put(*target, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+bool LocalFiles::WriteBackup(const std::string& path, std::string_view bytes) {
+    // A new file of our own, renamed onto the name: rename replaces a link
+    // that stands there instead of following it, so no other file is
+    // written and the old bytes cannot end up in the file being changed.
+    const std::string backup = BackupPath(path);
+    std::string temp;
+    const int fd = OpenTemp(backup, &temp);
+    if (fd < 0) return false;
+    struct stat file {};
+    bool ok = true;
+    if (stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
+        (void)!fchown(fd, file.st_uid, file.st_gid);  // only root may give files away
+        ok = fchmod(fd, file.st_mode & 0777) == 0;
+    } else {
+        ok = fchmod(fd, NewFileMode()) == 0;
+    }
+    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), backup.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+bool LocalFiles::SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return a == b;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool LocalFiles::Exists(const std::string& path) {
@@ -328,49 +564,41 @@ bool LocalFiles::Exists(const std::string& path) {
 std::vector<bool> LocalFiles::WriteFiles(const std::vector<FileWrite>& writes) {
     // All temporary files first, one flush per file system, and only then
     // does any take its target's place: a file is replaced only by bytes
-    // that are on the disk.
-    std::vector<std::optional<Staged>> staged;
-    staged.reserve(writes.size());
+    // that are on the disk. A file that a rename would not keep is written
+    // in place at once, flushed on its own.
+    std::vector<std::optional<Staging>> staged(writes.size());
+    std::vector<bool> written(writes.size(), false);
     std::set<std::string> folders;
-    for (const FileWrite& write : writes) {
-        staged.push_back(Stage(write.path, write.bytes, false));
-        if (staged.back()) folders.insert(FolderOf(staged.back()->target));
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const std::optional<WriteTarget> target = Examine(writes[i].path);
+        if (!target) continue;
+        std::optional<Staging> staging = BeginStage(*target);
+        if (staging && staging->identity) {
+            if (FinishStage(*staging, WriteAll(staging->fd, writes[i].bytes), false)) {
+                folders.insert(FolderOf(target->path));
+                staged[i] = std::move(staging);
+            }
+            continue;
+        }
+        if (staging) FinishStage(*staging, false, false);
+        if (target->exists) written[i] = WriteFile(writes[i].path, writes[i].bytes).written;
     }
     std::set<std::string> flushed;
     for (const std::string& folder : folders) {
         if (FlushFileSystem(folder)) flushed.insert(folder);
     }
-    std::vector<bool> written;
-    written.reserve(writes.size());
-    for (const std::optional<Staged>& file : staged) {
-        if (file && !flushed.count(FolderOf(file->target))) unlink(file->temp.c_str());
-        written.push_back(file && flushed.count(FolderOf(file->target)) && Commit(*file));
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (!staged[i]) continue;
+        if (flushed.count(FolderOf(staged[i]->target.path))) {
+            written[i] = Rename(*staged[i]);
+        } else {
+            unlink(staged[i]->temp.c_str());
+        }
     }
     return written;
 }
 
-std::optional<std::string> LocalFiles::PrivateTempFolder() {
-    const char* variable = std::getenv("TMPDIR");
-    std::string base = variable && *variable ? variable : "/tmp";
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    struct stat st {};
-    if (stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    const uid_t user = geteuid();
-    if (st.st_uid == user && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return base;
-
-    // Others may write here: they could plant a file or a link where ours
-    // goes, so ours go one folder deeper, into a folder only we may enter.
-    const std::string folder = base + "/scribbet-" + std::to_string(user);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-    // The folder may be older than this run, or someone else's decoy: use it
-    // only when it is a real folder of ours closed to everybody else.
-    struct stat own {};
-    if (lstat(folder.c_str(), &own) != 0 || !S_ISDIR(own.st_mode) || own.st_uid != user ||
-        (own.st_mode & 077) != 0) {
-        return std::nullopt;
-    }
-    return folder;
-}
+std::optional<std::string> LocalFiles::PrivateTempFolder() { return UsersTempFolder(); }
 
 #endif
 

@@ -12,6 +12,7 @@ namespace scribbet {
 enum class MessageKind {
     Error,     // "错误", error icon, OK
     Question,  // "询问", question icon, Yes / No / Cancel
+    Confirm,   // "询问", question icon, Yes / No, No the default (Enter, Escape)
     Warning,   // "警告！", error icon, OK
     Notice,    // "信息：", no icon, OK
 };

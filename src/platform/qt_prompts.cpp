@@ -34,6 +34,7 @@ QMessageBox::Icon IconOf(MessageKind kind) {
         case MessageKind::Warning:
             return QMessageBox::Critical;
         case MessageKind::Question:
+        case MessageKind::Confirm:
             return QMessageBox::Question;
         case MessageKind::Notice:
             break;
@@ -46,6 +47,7 @@ const char* TitleOf(MessageKind kind) {
         case MessageKind::Error:
             return "错误";
         case MessageKind::Question:
+        case MessageKind::Confirm:
             return "询问";
         case MessageKind::Warning:
             return "警告！";
@@ -64,6 +66,11 @@ Answer QtPrompts::ShowMessage(MessageKind kind, const std::string& text) {
     if (kind == MessageKind::Question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (kind == MessageKind::Confirm) {
+        // A question whose Yes loses data: a hasty Enter must not say Yes.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -75,6 +82,7 @@ Answer QtPrompts::ShowMessage(MessageKind kind, const std::string& text) {
         case QMessageBox::Cancel:
             return Answer::Cancel;
         default:
+            if (kind == MessageKind::Confirm) return Answer::No;
             return kind == MessageKind::Question ? Answer::Cancel : Answer::Ok;
     }
 }

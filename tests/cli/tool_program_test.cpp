@@ -8,7 +8,7 @@
 
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 
 namespace scribbet {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(ToolProgramTest, InPlaceWithBackupKeepsTheOldBytes) {
     const std::string old = "a 1\x1A" "tail";
     const std::string file = Put("doc.txt", old);
     const ToolRun run = Run({"regex-replace", "--in-place", "--pattern", "\\d", "--with", "#",
-                             "--backup", file});
+                             "--backup", "--truncate", file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Get("doc.txt"), "a #");
@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BackupWithoutInPlace", {"upper", "IN", "-o", "OUT", "--backup"}, 2,
                 "--backup goes with --in-place"},
         BadCase{"InPlaceWithoutFile", {"upper", "--in-place", "--backup"}, 2, "needs a FILE"},
+        BadCase{"TruncateWithoutInPlace", {"upper", "IN", "-o", "OUT", "--truncate"}, 2,
+                "--truncate goes with --in-place"},
         BadCase{"GeneratorGivenAFile", {"numbered-lines", "--left", "a", "--right", "b", "--lines",
                                         "2", "IN", "-o", "OUT"},
                 2, "reads no input"},
@@ -234,6 +236,125 @@ INSTANTIATE_TEST_SUITE_P(
                                          "--lines", "2147483647", "-o", "OUT"},
                 1, "too long"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What stands at FILE.bak before a run with --backup. Whatever it is, the
+// backup becomes a file of its own there with the old bytes, the file gets
+// the new ones, and no other file changes.
+struct BackupLinkCase {
+    const char* name;
+    std::vector<std::string> command;  // FILE stands for the file's path
+    const char* bak;                   // how FILE.bak is made: "victim", "self" or "hard"
+    std::string converted;             // what the file holds afterwards
+};
+
+std::ostream& operator<<(std::ostream& os, const BackupLinkCase& c) { return os << c.name; }
+
+class BackupLinkTest : public ToolProgramTest, public ::testing::WithParamInterface<BackupLinkCase> {};
+
+TEST_P(BackupLinkTest, TheBackupReplacesTheLinkAndNothingIsWrittenThroughIt) {
+    const BackupLinkCase& c = GetParam();
+    const std::string old = "ab \xC4\xE3\xBA\xC3\r\n";  // 你好
+    const std::string file = Put("b4.txt", old);
+    const std::string victim = Put("victim.txt", "victim");
+    const std::string bak = std::string(c.bak);
+    if (bak == "victim") std::filesystem::create_symlink("victim.txt", Path("b4.txt.bak"));
+    if (bak == "self") std::filesystem::create_symlink("b4.txt", Path("b4.txt.bak"));
+    if (bak == "hard") std::filesystem::create_hard_link(victim, Path("b4.txt.bak"));
+    std::vector<std::string> args;
+    for (const std::string& arg : c.command) args.push_back(arg == "FILE" ? file : arg);
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Get("victim.txt"), "victim");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("b4.txt.bak")));
+    EXPECT_EQ(Get("b4.txt.bak"), old);
+    EXPECT_EQ(Get("b4.txt"), c.converted);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b4.txt", "b4.txt.bak", "victim.txt"}));
+}
+
+const std::string kUpper = "AB \xC4\xE3\xBA\xC3\r\n";
+const std::string kUtf8 = "ab \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupLinkTest,
+    ::testing::Values(
+        BackupLinkCase{"InPlaceLinkToAnotherFile", {"upper", "--in-place", "--backup", "FILE"}, "victim", kUpper},
+        BackupLinkCase{"InPlaceLinkToTheFileItself", {"upper", "--in-place", "--backup", "FILE"}, "self", kUpper},
+        BackupLinkCase{"InPlaceHardLinkToAnotherFile", {"upper", "--in-place", "--backup", "FILE"}, "hard", kUpper},
+        BackupLinkCase{"ConvertLinkToAnotherFile", {"convert-encoding", "--backup", "--to", "utf-8", "FILE"}, "victim", kUtf8},
+        BackupLinkCase{"ConvertLinkToTheFileItself", {"convert-encoding", "--backup", "--to", "utf-8", "FILE"}, "self", kUtf8},
+        BackupLinkCase{"ConvertHardLinkToAnotherFile", {"convert-encoding", "--backup", "--to", "utf-8", "FILE"}, "hard", kUtf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writing back keeps the file: a hard link and a symbolic link to it see the
+// new bytes, and a link stays a link.
+TEST_F(ToolProgramTest, InPlaceKeepsLinkedFiles) {
+    const std::string file = Put("doc.txt", "ab");
+    std::filesystem::create_hard_link(file, Path("hard.txt"));
+    std::filesystem::create_symlink("doc.txt", Path("soft.txt"));
+    EXPECT_EQ(Run({"upper", "--in-place", Path("hard.txt")}).status, 0);
+    EXPECT_EQ(Get("doc.txt"), "AB");
+    ToolRun run = Run({"replace", "--find", "A", "--with", "\xE4\xBD\xA0", "--in-place", Path("soft.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Get("hard.txt"), "\xC4\xE3" "B");
+    run = Run({"convert-encoding", "--to", "utf-8", Path("soft.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Get("hard.txt"), "\xE4\xBD\xA0" "B");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("soft.txt")));
+    EXPECT_TRUE(std::filesystem::equivalent(Path("doc.txt"), Path("hard.txt")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"doc.txt", "hard.txt", "soft.txt"}));
+}
+
+// A file whose text ends before the file does (a 0x00 or 0x1A at a
+// character start) is not written back without the user's word.
+struct CutFileCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> extra;  // options besides the tool and --in-place
+    int status;
+    std::optional<std::string> after;  // nothing: unchanged
+    const char* message = "";
+};
+
+std::ostream& operator<<(std::ostream& os, const CutFileCase& c) { return os << c.name; }
+
+class CutFileTest : public ToolProgramTest, public ::testing::WithParamInterface<CutFileCase> {};
+
+TEST_P(CutFileTest, InPlaceRefusesUnlessTruncateIsGiven) {
+    const CutFileCase& c = GetParam();
+    const std::string file = Put("doc.txt", c.file);
+    std::vector<std::string> args{"upper", "--in-place"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    args.push_back(file);
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(Get("doc.txt"), c.after.value_or(c.file));
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (c.status != 0) {
+        EXPECT_EQ(Names(), std::vector<std::string>{"doc.txt"});  // no backup either
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutFileTest,
+    ::testing::Values(
+        CutFileCase{"CtrlZ", "ab\x1A" "cd", {}, 1, std::nullopt,
+                    "ends at a 0x1A byte after 2 bytes; --in-place would lose the 3 bytes"},
+        CutFileCase{"ZeroWithBackup", std::string("ab\0cd\r\n", 7), {"--backup"}, 1, std::nullopt,
+                    "ends at a 0x00 byte after 2 bytes; --in-place would lose the 5 bytes"},
+        CutFileCase{"LeadByteBeforeZero", std::string("a\x81\0b", 4), {}, 1, std::nullopt,
+                    "after 1 bytes; --in-place would lose the 3 bytes"},
+        CutFileCase{"Truncate", "ab\x1A" "cd", {"--truncate"}, 0, "AB"},
+        CutFileCase{"CtrlZAsTrailByteIsText", "\x81\x1A" "c", {}, 0, "\x81\x1A" "C"},
+        CutFileCase{"NoStop", "ab", {}, 0, "AB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reading such a file to standard output or another file loses nothing.
+TEST_F(ToolProgramTest, OtherOutputsOfACutFileNeedNoTruncate) {
+    const std::string file = Put("doc.txt", "ab\x1A" "cd");
+    EXPECT_EQ(Run({"upper", file}).out, "AB");
+    EXPECT_EQ(Run({"upper", file, "-o", Path("out.txt")}).status, 0);
+    EXPECT_EQ(Get("out.txt"), "AB");
+}
 
 // A full disk or a closed pipe on standard output is a failure, not success.
 TEST_F(ToolProgramTest, FullStandardOutputFails) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 #include "core/code_page.h"
 #include "fuzz_check.h"
 

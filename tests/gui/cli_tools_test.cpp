@@ -15,7 +15,7 @@
 
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 #include "editor_fixture.h"
 
 namespace scribbet {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 
 #include "core/about_window.h"
@@ -65,6 +66,7 @@ TEST_F(MainWindowTest, MenuTreeIsTheDesignedOne) {
         "&F.文件 > 多文件 > 合并/拆分",
         "&F.文件 > 多文件 > 增/删 文件头/尾",
         "&F.文件 > 多文件 > 编码转换",
+        "&F.文件 > 多文件 > 批量处理",
         "&F.文件 > -",
         "&F.文件 > &1. ",
         "&F.文件 > &2. ",
@@ -109,6 +111,11 @@ TEST_F(MainWindowTest, MenuTreeIsTheDesignedOne) {
         "&A.修正 > 时间 > &T.插入时间 [Ctrl+T]",
         "&A.修正 > 时间 > 时分秒到秒",
         "&A.修正 > 时间 > 秒到时分秒",
+        "&A.修正 > -",
+        "&A.修正 > 配方 > 开始录制",
+        "&A.修正 > 配方 > 停止录制",
+        "&A.修正 > 配方 > 运行配方…",
+        "&A.修正 > 配方 > 编辑配方…",
         "生成 > 带序号文本",
         "生成 > 变量文本 [Ctrl+L]",
         "生成 > 账号密码",
@@ -370,6 +377,101 @@ TEST_F(MainWindowTest, AboutWindowOpensOnce) {
         }
     }
     EXPECT_EQ(count, 1);
+}
+
+// Writes the file with python, as another program would.
+void WriteWithPython(const QString& path, const char* bytesLiteral) {
+    const std::string command = std::string("python3 -c \"import sys; open(sys.argv[1], 'wb').write(") +
+                                bytesLiteral + ")\" '" + path.toStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class StopByteTest : public MainWindowTest {
+protected:
+    void PressKey(Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, Qt::ControlModifier);
+    }
+    std::vector<FakePrompts::Message> Messages(MessageKind kind) const {
+        std::vector<FakePrompts::Message> found;
+        for (const auto& message : prompts.messages) {
+            if (message.kind == kind) found.push_back(message);
+        }
+        return found;
+    }
+};
+
+// A file with bytes after a 0x1A shows its text up to there and says what
+// is not shown; saving over it asks first, No (the default) writes nothing.
+TEST_F(StopByteTest, WhatIsNotShownIsToldAndSavingOverItAsksFirst) {
+    // "中文" CR LF, a 0x1A, then 30 bytes more: 37 bytes in all.
+    WriteWithPython(Path("cut.txt"), "b'\\xd6\\xd0\\xce\\xc4\\r\\n\\x1a' + b'tail' * 7 + b'\\0\\0'");
+    const QByteArray original = Get("cut.txt");
+    ASSERT_EQ(original.size(), 37);
+    edit().setFocus();
+    prompts.choices.push_back(Path("cut.txt").toStdString());
+    PressKey(Qt::Key_O);
+    EXPECT_EQ(edit().GetText(), "\xD6\xD0\xCE\xC4\r\n");
+    const auto notices = Messages(MessageKind::Notice);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text,
+              "文件在第 6 字节之后遇到 0x1A，编辑区只显示前 6 字节的内容，之后的 31 字节没有显示。");
+
+    Type("new ");
+    PressKey(Qt::Key_S);  // nobody answers: the default, No
+    const char question[] = "文件在第 6 字节之后遇到 0x1A，之后的 31 字节将丢失，仍要保存吗？";
+    auto asked = Messages(MessageKind::Confirm);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, question);
+    EXPECT_EQ(Get("cut.txt"), original);
+    EXPECT_TRUE(edit().IsModified());
+
+    // Closing with the changes: Yes to saving, No to losing the bytes keeps
+    // the window open and the file as it was.
+    prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(Messages(MessageKind::Confirm).size(), 2u);
+    EXPECT_EQ(Get("cut.txt"), original);
+
+    prompts.answers = {Answer::Yes};
+    PressKey(Qt::Key_S);
+    EXPECT_EQ(Get("cut.txt"), "new \xD6\xD0\xCE\xC4\r\n");
+    EXPECT_FALSE(edit().IsModified());
+    // The bytes are gone from the file now: the next save asks nothing.
+    Type("x");
+    PressKey(Qt::Key_S);
+    EXPECT_EQ(Messages(MessageKind::Confirm).size(), 3u);
+    EXPECT_EQ(Get("cut.txt"), "new x\xD6\xD0\xCE\xC4\r\n");
+}
+
+// Save As to another file loses nothing, so it asks nothing; the file read
+// keeps its bytes.
+TEST_F(StopByteTest, SaveAsAnotherFileAsksNothing) {
+    WriteWithPython(Path("cut.txt"), "b'abc\\x1a' + b'\\xd6\\xd0' * 10");
+    OpenFile("cut.txt");
+    Type("new ");
+    prompts.choices.push_back(Path("copy.txt").toStdString());
+    Trigger("file.saveAs");
+    EXPECT_TRUE(Messages(MessageKind::Confirm).empty());
+    EXPECT_EQ(Get("copy.txt"), "new abc");
+    EXPECT_EQ(Get("cut.txt").size(), 24);
+}
+
+// The rule ends the text only at a character start; a 0x1A that is the
+// second byte of a character, and a file without either byte, load whole
+// and without a word. A 0x00 after a lead byte takes the lead byte with it.
+TEST_F(StopByteTest, OnlyAStopAtACharacterStartIsTold) {
+    WriteWithPython(Path("trail.txt"), "b'\\x81\\x1a' + b'ok'");
+    WriteWithPython(Path("zero.txt"), "b'ab\\xb0\\0cd'");
+    OpenFile("trail.txt");
+    EXPECT_EQ(edit().GetText(), "\x81\x1A" "ok");
+    EXPECT_TRUE(prompts.messages.empty());
+    OpenFile("zero.txt");
+    EXPECT_EQ(edit().GetText(), "ab");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "文件在第 2 字节之后遇到 0x00，编辑区只显示前 2 字节的内容，之后的 4 字节没有显示。");
 }
 
 }  // namespace

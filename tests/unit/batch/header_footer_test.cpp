@@ -136,29 +136,51 @@ TEST_F(ChangeHeaderFooterTest, FailedBackupLeavesTheFileAlone) {
     EXPECT_EQ(Get(b + kBackupSuffix), "def");
 }
 
-TEST_F(ChangeHeaderFooterTest, ReadOnlyFolderReportsAndKeepsTheFile) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
+// The file may be written, the folder not: the file is changed where it
+// stands, but no backup can be put beside it, and then the file is left.
+TEST_F(ChangeHeaderFooterTest, ReadOnlyFolderChangesTheFileButCannotBackItUp) {
     const std::string a = Put("locked/a.txt", "abc");
-    std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
-    for (const bool backup : {false, true}) {
-        const BatchOutcome outcome =
-            ChangeHeaderFooter(files, {a}, "#", Choice(Mode::Add, true, false, backup));
-        const std::vector<FileFailure> failed{
-            {a, backup ? FileFault::BackupFailed : FileFault::Unwritable}};
-        EXPECT_EQ(outcome.failed, failed);
+    AsUnprivilegedUser(root, [&] {
+        std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        const BatchOutcome withBackup =
+            ChangeHeaderFooter(files, {a}, "#", Choice(Mode::Add, true, false, true));
+        EXPECT_EQ(withBackup.failed, (std::vector<FileFailure>{{a, FileFault::BackupFailed}}));
         EXPECT_EQ(Get(a), "abc");
-    }
+        const BatchOutcome outcome =
+            ChangeHeaderFooter(files, {a}, "#", Choice(Mode::Add, true, false, false));
+        EXPECT_TRUE(outcome.failed.empty());
+        EXPECT_EQ(Get(a), "#abc");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"locked", "locked/a.txt"}));
+    });
+}
+
+// Files shared through links stay shared; a link at the backup's name is
+// replaced by the backup, not written through.
+TEST_F(ChangeHeaderFooterTest, LinksAreKeptAndBackupsNeverGoThroughThem) {
+    const std::string a = Put("a.txt", "abc");
+    std::filesystem::create_hard_link(a, Path("a-too.txt"));
+    const std::string victim = Put("victim.txt", "victim");
+    std::filesystem::create_symlink("victim.txt", Path("a.txt.bak"));
+    const BatchOutcome outcome = ChangeHeaderFooter(files, {a}, "#", Choice(Mode::Add, true, true, true));
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_EQ(Get(Path("a-too.txt")), "#abc#");
+    EXPECT_EQ(Get(victim), "victim");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("a.txt.bak")));
+    EXPECT_EQ(Get(Path("a.txt.bak")), "abc");
 }
 
 TEST(ChangeHeaderFooterFakeTest, UnwritableFileIsReportedAndTheRestWritten) {
     FakeFiles files;
     files.files = {{"/a", "1"}, {"/b", "2"}, {"/c", "3"}};
     files.unwritable = {"/b"};
+    files.oldBytesKeptIn["/b"] = "/b~Q1w2e3";
     const BatchOutcome outcome =
         ChangeHeaderFooter(files, {"/a", "/b", "/c"}, "+", Choice(Mode::Add, false, true));
     const std::vector<FileFailure> failed{{"/b", FileFault::Unwritable}};
     EXPECT_EQ(outcome.failed, failed);
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].oldBytesKeptIn, "/b~Q1w2e3");  // told, so the user finds them
     EXPECT_EQ(outcome.written, (std::vector<std::string>{"/a", "/c"}));
     EXPECT_EQ(files.files["/a"], "1+");
     EXPECT_EQ(files.files["/b"], "2");

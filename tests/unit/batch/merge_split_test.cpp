@@ -169,15 +169,17 @@ TEST_F(MergeFilesTest, MissingFolderIsAFailureNotASuccess) {
 }
 
 TEST_F(MergeFilesTest, ReadOnlyFolderIsAFailure) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
     const std::string a = Put("a.txt", "A");
     PutFolder("locked");
-    std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
-    const BatchOutcome outcome = MergeFiles(files, {a}, "", Prefix("locked"), kMoment);
-    EXPECT_TRUE(outcome.written.empty());
-    ASSERT_EQ(outcome.failed.size(), 1u);
-    EXPECT_EQ(outcome.failed[0].fault, FileFault::Unwritable);
+    AsUnprivilegedUser(root, [&] {
+        std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        const BatchOutcome outcome = MergeFiles(files, {a}, "", Prefix("locked"), kMoment);
+        EXPECT_TRUE(outcome.written.empty());
+        ASSERT_EQ(outcome.failed.size(), 1u);
+        EXPECT_EQ(outcome.failed[0].fault, FileFault::Unwritable);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "locked"}));
+    });
 }
 
 // --- split -------------------------------------------------------------

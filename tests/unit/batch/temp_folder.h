@@ -17,6 +17,7 @@
 
 #include "batch/batch_outcome.h"
 #include "platform/files.h"
+#include "unprivileged_user.h"
 
 namespace scribbet {
 

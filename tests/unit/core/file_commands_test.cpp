@@ -42,6 +42,52 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NothingToStop", "plain\r\ntext", "plain\r\ntext"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a file holds beyond the text it is read as, in every encoding that
+// the file is read in.
+struct CutCase {
+    const char* name;
+    ByteBuffer bytes;
+    FileEncoding encoding;     // as the file is read
+    std::optional<Pos> shown;  // nothing: every byte is in the text
+    Pos notShown = 0;
+    char stop = '\0';
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class TextCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(TextCutTest, NamesWhereTheTextEndsAndWhatFollows) {
+    const CutCase& c = GetParam();
+    const DecodedFile decoded = DecodeFile(c.bytes);
+    ASSERT_EQ(decoded.encoding, c.encoding);
+    const std::optional<TextCut> cut = FindTextCut(c.bytes, decoded.text, decoded.encoding);
+    ASSERT_EQ(cut.has_value(), c.shown.has_value());
+    if (!cut) return;
+    EXPECT_EQ(cut->shown, *c.shown);
+    EXPECT_EQ(cut->notShown, c.notShown);
+    EXPECT_EQ(cut->stop, c.stop);
+    EXPECT_EQ(cut->shown + cut->notShown, static_cast<Pos>(c.bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextCutTest,
+    ::testing::Values(
+        CutCase{"AnsiCtrlZ", "\xD6\xD0\x1A" "cd", FileEncoding::Ansi, 2, 3, '\x1A'},
+        CutCase{"AnsiZero", "ab\0cd"s, FileEncoding::Ansi, 2, 3, '\0'},
+        CutCase{"AnsiLeadBeforeZero", "ab\xB0\0cd"s, FileEncoding::Ansi, 2, 4, '\0'},
+        CutCase{"AnsiCtrlZFirst", "\x1A", FileEncoding::Ansi, 0, 1, '\x1A'},
+        CutCase{"AnsiCtrlZAsTrailByte", "\xB0\x1A" "cd", FileEncoding::Ansi, std::nullopt},
+        CutCase{"AnsiCtrlZLast", "abc\x1A", FileEncoding::Ansi, 3, 1, '\x1A'},
+        CutCase{"NoStopByte", "plain\r\n", FileEncoding::Ansi, std::nullopt},
+        CutCase{"Utf8CtrlZ", "\xE4\xB8\xAD\x1A" "xy", FileEncoding::Utf8, 3, 3, '\x1A'},
+        CutCase{"Utf8BomCtrlZ", "\xEF\xBB\xBF\xE4\xB8\xAD\x1A", FileEncoding::Utf8Bom, 6, 1,
+                '\x1A'},
+        CutCase{"Utf16LeCtrlZ", "\xFF\xFE" "a\0\x1A\0b\0"s, FileEncoding::Utf16Le, 4, 4, '\x1A'},
+        CutCase{"Utf16BeZero", "\xFE\xFF\0a\0\0\0b"s, FileEncoding::Utf16Be, 4, 4, '\0'},
+        CutCase{"Utf16ZerosOfItsOwn", "\xFF\xFE" "a\0b\0"s, FileEncoding::Utf16Le, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadTextFile, LongRunsOfDoubleByteCharacters) {
     std::string run;
     for (int i = 0; i < 10000; ++i) run += "\xB0\xA1";
@@ -136,6 +182,19 @@ TEST_F(FileCommandsTest, SaveWritesTheCurrentFileWithoutAsking) {
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(events.recent, std::vector<std::string>{"/d/a.txt"});
     EXPECT_TRUE(events.captions.empty());  // saving never changes the caption
+}
+
+// A write that failed half-way and could not put the old bytes back says
+// where they are.
+TEST_F(FileCommandsTest, AFailedSaveNamesTheBackupThatHoldsTheOldBytes) {
+    LoadAndEdit("/d/a.txt", "old");
+    files.unwritable.insert("/d/a.txt");
+    files.oldBytesKeptIn["/d/a.txt"] = "/d/a.txt~Xy12Ab";
+    EXPECT_EQ(commands.SaveDocument(std::nullopt), SaveResult::Failed);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompts.messages[0].text, "保存文件失败！\n原文件的内容保存在：/d/a.txt~Xy12Ab");
+    EXPECT_TRUE(document.IsModified());
 }
 
 TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentAsksForAName) {
@@ -331,8 +390,10 @@ TEST(DropFiles, OpensTheFirstFileAsOpenDoesButAddsNoRecentFile) {
     EXPECT_EQ(h.commands.CurrentPath(), "/d/one.txt");
     EXPECT_EQ(h.events.captions.back(), "Scribbet - /d/one.txt");
     EXPECT_TRUE(h.events.recent.empty());
-    // Save now writes the dropped file, never the one shown before.
+    // Save now writes the dropped file, never the one shown before (once
+    // the user agreed to lose what followed the 0x1A).
     h.document.AppendText("!");
+    h.prompts.answers.push_back(Answer::Yes);
     h.commands.Save();
     EXPECT_EQ(h.files.files["/d/one.txt"], "one!");
     EXPECT_EQ(h.files.files["/d/a.txt"], "first");

@@ -13,6 +13,9 @@ public:
     std::map<std::string, ByteBuffer> files;
     std::set<std::string> unreadable;
     std::set<std::string> unwritable;
+    // For an unwritable path: the backup that a failed write left the old
+    // bytes in.
+    std::map<std::string, std::string> oldBytesKeptIn;
     int writes = 0;
     // The private temporary folder; nothing when there is none.
     std::optional<std::string> tempFolder = std::string("/home/user/tmp");
@@ -24,11 +27,14 @@ public:
         return it->second;
     }
 
-    bool WriteFile(const std::string& path, std::string_view bytes) override {
+    WriteResult WriteFile(const std::string& path, std::string_view bytes) override {
         ++writes;
-        if (unwritable.count(path)) return false;
+        if (unwritable.count(path)) {
+            const auto kept = oldBytesKeptIn.find(path);
+            return {false, kept == oldBytesKeptIn.end() ? std::string() : kept->second};
+        }
         files[path] = ByteBuffer(bytes);
-        return true;
+        return {true, {}};
     }
 
     bool Exists(const std::string& path) override { return files.count(path) > 0; }

@@ -20,7 +20,8 @@ public:
         std::string title;
     };
 
-    // Answers to give, in order; an unscripted question is cancelled.
+    // Answers to give, in order; an unscripted question is cancelled, an
+    // unscripted confirmation gets its default, No.
     std::deque<Answer> answers;
     // Paths to choose, in order; an unscripted chooser is cancelled.
     std::deque<std::optional<std::string>> choices;
@@ -45,8 +46,8 @@ public:
 
     Answer ShowMessage(MessageKind kind, const std::string& text) override {
         messages.push_back({kind, text});
-        if (kind != MessageKind::Question) return Answer::Ok;
-        if (answers.empty()) return Answer::Cancel;
+        if (kind != MessageKind::Question && kind != MessageKind::Confirm) return Answer::Ok;
+        if (answers.empty()) return kind == MessageKind::Confirm ? Answer::No : Answer::Cancel;
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;

@@ -21,6 +21,7 @@
 #include "fakes/fake_prompts.h"
 #include "fakes/local_http_server.h"
 #include "platform/curl_http_client.h"
+#include "unprivileged_user.h"
 #include "web/url_source.h"
 
 namespace scribbet {
@@ -109,17 +110,26 @@ struct SaveFault {
     // bytes) that must survive.
     std::function<std::pair<std::string, std::string>(FaultFolder&)> arrange;
     bool fullDisk = false;     // under FileSizeLimit
-    bool rootWrites = false;   // permissions that root ignores
+    bool permissions = false;  // run as a user whom permissions stop
 };
 
 void PrintTo(const SaveFault& c, std::ostream* out) { *out << c.name; }
 
 class SaveFaultTest : public FileCommandFaults, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    void SaveAndFail();
 };
 
 TEST_P(SaveFaultTest, KeepsTheOldFileTellsTheUserAndTheNextSaveWorks) {
+    if (GetParam().permissions) {
+        AsUnprivilegedUser(root, [&] { SaveAndFail(); });
+    } else {
+        SaveAndFail();
+    }
+}
+
+void SaveFaultTest::SaveAndFail() {
     const SaveFault& c = GetParam();
-    if (c.rootWrites && RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
     const std::string good = Put("doc.txt", "loaded");
     ASSERT_TRUE(commands.LoadTextFile(good));
     const AnsiText text(20000, 'n');  // more than the file size limit
@@ -177,12 +187,12 @@ const SaveFault kSaveFaults[] = {
      }},
     {"MissingFolder",
      [](FaultFolder& f) { return std::pair{f.Path("no-such-folder/a.txt"), f.Path("doc.txt")}; }},
-    {"FolderWithoutWritePermission",
+    {"NewFileInAFolderWithoutWritePermission",
      [](FaultFolder& f) {
          fs::create_directory(f.Path("locked"));
          std::ofstream(f.Path("locked/a.txt")) << "old bytes";
          fs::permissions(f.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-         return std::pair{f.Path("locked/a.txt"), f.Path("locked/a.txt")};
+         return std::pair{f.Path("locked/new.txt"), f.Path("locked/a.txt")};
      },
      false, true},
     {"ReadOnlyFile",
@@ -197,20 +207,154 @@ const SaveFault kSaveFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kSaveFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Saving keeps the file the user opened: whoever shares it through a link
+// sees the new text, and its owner and permissions stay.
+struct KeptFile {
+    const char* name;
+    // Makes the file; gives the path to open and the file that must keep
+    // its identity.
+    std::function<std::pair<std::string, std::string>(FaultFolder&)> arrange;
+    bool permissions = false;  // run as a user whom permissions stop
+};
+
+void PrintTo(const KeptFile& c, std::ostream* out) { *out << c.name; }
+
+struct FileIdentity {
+    ino_t inode = 0;
+    nlink_t links = 0;
+    uid_t owner = 0;
+    mode_t mode = 0;
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.inode == b.inode && a.links == b.links && a.owner == b.owner && a.mode == b.mode;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const FileIdentity& id) {
+    return out << "{inode " << id.inode << ", links " << id.links << ", owner " << id.owner
+               << ", mode " << std::oct << id.mode << std::dec << "}";
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, st.st_nlink, st.st_uid, st.st_mode};
+}
+
+class KeptFileTest : public FileCommandFaults, public ::testing::WithParamInterface<KeptFile> {
+protected:
+    void OpenEditSave() {
+        const auto [path, file] = GetParam().arrange(*this);
+        const FileIdentity before = IdentityOf(file);
+        ASSERT_TRUE(commands.LoadTextFile(path));
+        document.SetText(document.GetText() + "\xD0\xC2\r\n");  // 新
+        EXPECT_EQ(commands.SaveDocument(std::nullopt), SaveResult::Saved);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(Get(file), "\xBE\xC9\r\n\xD0\xC2\r\n");  // 旧 新
+        EXPECT_EQ(IdentityOf(file), before);
+    }
+};
+
+TEST_P(KeptFileTest, SaveWritesTheSameFile) {
+    if (GetParam().permissions) {
+        AsUnprivilegedUser(root, [&] { OpenEditSave(); });
+    } else {
+        OpenEditSave();
+    }
+}
+
+const KeptFile kKeptFiles[] = {
+    {"HardLink",
+     [](FaultFolder& f) {
+         const std::string a = f.Put("a.txt", "\xBE\xC9\r\n");
+         fs::create_hard_link(a, f.Path("other-name.txt"));
+         return std::pair{a, f.Path("other-name.txt")};
+     }},
+    {"SymbolicLink",
+     [](FaultFolder& f) {
+         const std::string real = f.Put("real/a.txt", "\xBE\xC9\r\n");
+         fs::create_symlink("real/a.txt", f.Path("link.txt"));
+         return std::pair{f.Path("link.txt"), real};
+     }},
+    {"WritableFileInAFolderWithoutWritePermission",
+     [](FaultFolder& f) {
+         const std::string a = f.Put("locked/a.txt", "\xBE\xC9\r\n");
+         fs::permissions(f.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+         return std::pair{a, a};
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptFileTest, ::testing::ValuesIn(kKeptFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file of root's that the user may write, in a folder the user may
+// write: a new file renamed over it would belong to the user.
+TEST_F(FileCommandFaults, SaveKeepsTheOwnerOfAnotherUsersFile) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "only root can make a file of another user";
+    const UnprivilegedUser nobody = Nobody();
+    const std::string a = Put("shared/a.txt", "\xBE\xC9\r\n");
+    GiveTo(root, nobody);
+    ASSERT_EQ(chown(a.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(a.c_str(), 0666), 0);
+    const FileIdentity before = IdentityOf(a);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped =
+            setgroups(0, nullptr) == 0 && setgid(nobody.gid) == 0 && setuid(nobody.uid) == 0;
+        const bool saved = dropped && commands.LoadTextFile(a) &&
+                           (document.SetText("\xD0\xC2"), commands.SaveDocument(std::nullopt)) ==
+                               SaveResult::Saved;
+        std::_Exit(saved && prompts.messages.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Get(a), "\xD0\xC2");
+    EXPECT_EQ(IdentityOf(a), before);
+    EXPECT_EQ(before.owner, 0u);
+}
+
+// The file read is the same file under another name (a hard link): saving
+// there would lose the bytes after its text just the same, so it asks.
+TEST_F(FileCommandFaults, SavingOverTheFileReadUnderAnotherNameAsksToo) {
+    const std::string a = Put("a.txt", "ab\x1A" "cd");
+    fs::create_hard_link(a, Path("b.txt"));
+    ASSERT_TRUE(commands.LoadTextFile(a));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MessageKind::Notice);
+    EXPECT_EQ(commands.SaveDocument(Path("b.txt")), SaveResult::Cancelled);  // the default: No
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].kind, MessageKind::Confirm);
+    EXPECT_EQ(Get(a), "ab\x1A" "cd");
+    EXPECT_EQ(commands.SaveDocument(Path("c.txt")), SaveResult::Saved);
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
 // Paths that name no document that can be read.
 struct LoadFault {
     const char* name;
     std::function<std::string(FaultFolder&)> arrange;
-    bool rootReads = false;
+    bool permissions = false;  // run as a user whom permissions stop
 };
 
 void PrintTo(const LoadFault& c, std::ostream* out) { *out << c.name; }
 
-class LoadFaultTest : public FileCommandFaults, public ::testing::WithParamInterface<LoadFault> {};
+class LoadFaultTest : public FileCommandFaults, public ::testing::WithParamInterface<LoadFault> {
+protected:
+    void LoadAndFail();
+};
 
 TEST_P(LoadFaultTest, TellsTheUserAndTheNextOpenWorks) {
+    if (GetParam().permissions) {
+        AsUnprivilegedUser(root, [&] { LoadAndFail(); });
+    } else {
+        LoadAndFail();
+    }
+}
+
+void LoadFaultTest::LoadAndFail() {
     const LoadFault& c = GetParam();
-    if (c.rootReads && RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
     const std::string path = c.arrange(*this);
     {
         HangGuard guard;

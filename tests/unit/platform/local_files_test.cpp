@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "unprivileged_user.h"
 #endif
 
 namespace scribbet {
@@ -119,7 +122,7 @@ TEST_F(LocalFilesTest, AFullDiskKeepsTheOldFile) {
     rlimit limited = saved;
     limited.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = files.WriteFile(Path("a.txt"), std::string(100000, 'x'));
+    const bool written = files.WriteFile(Path("a.txt"), std::string(100000, 'x')).written;
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
@@ -127,17 +130,219 @@ TEST_F(LocalFilesTest, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
 }
 
-TEST_F(LocalFilesTest, ReadOnlyFileAndFolderAreNotOverwritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
-    Put(Path("ro.txt"), "old");
-    ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
-    EXPECT_FALSE(files.WriteFile(Path("ro.txt"), "new"));
-    EXPECT_EQ(Get(Path("ro.txt")), "old");
+TEST_F(LocalFilesTest, ReadOnlyFileIsNotOverwritten) {
+    AsUnprivilegedUser(dir, [&] {
+        Put(Path("ro.txt"), "old");
+        ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
+        EXPECT_FALSE(files.WriteFile(Path("ro.txt"), "new"));
+        EXPECT_EQ(Get(Path("ro.txt")), "old");
+        EXPECT_EQ(Names(), std::vector<std::string>{"ro.txt"});
+    });
+}
+
+// What a writer of the file sees of it: the same file, with its links,
+// owner, group and permissions.
+struct Identity {
+    dev_t device;
+    ino_t inode;
+    nlink_t links;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    friend bool operator==(const Identity& a, const Identity& b) {
+        return a.device == b.device && a.inode == b.inode && a.links == b.links &&
+               a.owner == b.owner && a.group == b.group && a.mode == b.mode;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Identity& id) {
+    return out << "{inode " << id.inode << ", links " << id.links << ", owner " << id.owner << ":"
+               << id.group << ", mode " << std::oct << id.mode << std::dec << "}";
+}
+
+Identity IdentityOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return {st.st_dev, st.st_ino, st.st_nlink, st.st_uid, st.st_gid, st.st_mode};
+}
+
+// The three ways of writing a file, each of which must keep it.
+struct WriteWay {
+    const char* name;
+    std::function<bool(Files&, const std::string&, const std::string&)> write;
+};
+
+const WriteWay kWriteWays[] = {
+    {"WriteFile",
+     [](Files& files, const std::string& path, const std::string& bytes) {
+         return files.WriteFile(path, bytes).written;
+     }},
+    {"Writer",
+     [](Files& files, const std::string& path, const std::string& bytes) {
+         const auto writer = files.CreateWriter(path);
+         const std::size_t half = bytes.size() / 2;
+         return writer && writer->Append(bytes.substr(0, half)) &&
+                writer->Append(bytes.substr(half)) && writer->Commit();
+     }},
+    {"WriteFiles",
+     [](Files& files, const std::string& path, const std::string& bytes) {
+         return files.WriteFiles({{path, bytes}}) == std::vector<bool>{true};
+     }},
+};
+
+void PrintTo(const WriteWay& way, std::ostream* out) { *out << way.name; }
+
+class KeepTheFileTest : public LocalFilesTest, public ::testing::WithParamInterface<WriteWay> {};
+
+TEST_P(KeepTheFileTest, AHardLinkSeesTheNewBytes) {
+    Put(Path("a.txt"), "old bytes");
+    fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+    const Identity before = IdentityOf(Path("a.txt"));
+    ASSERT_TRUE(GetParam().write(files, Path("a.txt"), "new bytes, longer"));
+    EXPECT_EQ(Get(Path("b.txt")), "new bytes, longer");
+    EXPECT_EQ(IdentityOf(Path("a.txt")), before);
+    ASSERT_TRUE(GetParam().write(files, Path("b.txt"), "n"));  // shorter: cut to its length
+    EXPECT_EQ(Get(Path("a.txt")), "n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt"}));  // no backup left behind
+}
+
+TEST_P(KeepTheFileTest, ASymbolicLinkStaysALinkToTheSameFile) {
+    fs::create_directory(dir / "real");
+    Put(Path("real/target.txt"), "old");
+    fs::create_symlink("real/target.txt", dir / "link.txt");
+    const Identity before = IdentityOf(Path("real/target.txt"));
+    ASSERT_TRUE(GetParam().write(files, Path("link.txt"), "new bytes"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(Get(Path("real/target.txt")), "new bytes");
+    EXPECT_EQ(IdentityOf(Path("real/target.txt")), before);
+}
+
+TEST_P(KeepTheFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     fs::create_directory(dir / "locked");
-    Put(Path("locked/a.txt"), "old");
-    ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
-    EXPECT_FALSE(files.WriteFile(Path("locked/a.txt"), "new"));
-    EXPECT_EQ(Get(Path("locked/a.txt")), "old");
+    Put(Path("locked/a.txt"), "old bytes");
+    AsUnprivilegedUser(dir, [&] {
+        ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
+        const Identity before = IdentityOf(Path("locked/a.txt"));
+        ASSERT_TRUE(GetParam().write(files, Path("locked/a.txt"), "new"));
+        EXPECT_EQ(Get(Path("locked/a.txt")), "new");
+        EXPECT_EQ(IdentityOf(Path("locked/a.txt")), before);
+        // The backup went to the user's temporary folder and is gone again.
+        const std::optional<std::string> temp = files.PrivateTempFolder();
+        ASSERT_TRUE(temp.has_value());
+        for (const auto& entry : fs::directory_iterator(*temp)) {
+            EXPECT_EQ(entry.path().filename().string().rfind("a.txt~", 0), std::string::npos)
+                << entry.path();
+        }
+        // A file that is not there yet cannot be made in such a folder.
+        EXPECT_FALSE(GetParam().write(files, Path("locked/new.txt"), "x"));
+    });
+}
+
+// A file of root's that another user may write (mode 0666) in a folder that
+// user may write: a rename would give the file to that user.
+TEST_P(KeepTheFileTest, AFileOfAnotherOwnerKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+    fs::create_directory(dir / "shared");
+    Put(Path("shared/a.txt"), "old bytes");
+    ASSERT_EQ(chmod(Path("shared/a.txt").c_str(), 0666), 0);
+    const UnprivilegedUser nobody = Nobody();
+    GiveTo(dir, nobody);
+    ASSERT_EQ(chown(Path("shared/a.txt").c_str(), 0, 0), 0);
+    const Identity before = IdentityOf(Path("shared/a.txt"));
+    const std::string path = Path("shared/a.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(nobody.gid) == 0 &&
+                             setuid(nobody.uid) == 0;
+        LocalFiles own;
+        std::_Exit(dropped && GetParam().write(own, path, "new bytes of nobody") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Get(path), "new bytes of nobody");
+    EXPECT_EQ(IdentityOf(path), before);
+    EXPECT_EQ(before.owner, 0u);
+}
+
+// On a full disk the file in place is put back as it was, links and all.
+TEST_P(KeepTheFileTest, AFullDiskPutsTheOldBytesBack) {
+    const std::string old(3000, 'o');
+    Put(Path("a.txt"), old);
+    fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+    const Identity before = IdentityOf(Path("a.txt"));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = GetParam().write(files, Path("a.txt"), std::string(100000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Get(Path("b.txt")), old);
+    EXPECT_EQ(IdentityOf(Path("a.txt")), before);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeepTheFileTest, ::testing::ValuesIn(kWriteWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What stands at NAME.bak before a backup is written. Whatever it is, the
+// backup ends up a file of its own there holding the old bytes, and no
+// other file changes.
+struct BackupCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> arrange;
+    bool made = true;
+};
+
+void PrintTo(const BackupCase& c, std::ostream* out) { *out << c.name; }
+
+class BackupTest : public LocalFilesTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(BackupTest, IsANewFileThatNeverWritesThroughALink) {
+    Put(Path("b.txt"), "new");
+    Put(Path("victim.txt"), "victim");
+    ASSERT_EQ(chmod(Path("b.txt").c_str(), 0640), 0);
+    GetParam().arrange(dir);
+    EXPECT_EQ(files.WriteBackup(Path("b.txt"), "old bytes"), GetParam().made);
+    EXPECT_EQ(Get(Path("victim.txt")), "victim");
+    EXPECT_EQ(Get(Path("b.txt")), "new");
+    if (!GetParam().made) return;
+    EXPECT_FALSE(fs::is_symlink(dir / "b.txt.bak"));
+    EXPECT_EQ(Get(Path("b.txt.bak")), "old bytes");
+    const Identity backup = IdentityOf(Path("b.txt.bak"));
+    EXPECT_EQ(backup.links, 1u);
+    EXPECT_EQ(backup.mode & 07777, 0640u);  // no more readable than the file
+}
+
+const BackupCase kBackupCases[] = {
+    {"Nothing", [](const fs::path&) {}},
+    {"OldBackup", [](const fs::path& d) { std::ofstream(d / "b.txt.bak") << "older"; }},
+    {"LinkToAnotherFile", [](const fs::path& d) { fs::create_symlink("victim.txt", d / "b.txt.bak"); }},
+    {"LinkToTheFileItself", [](const fs::path& d) { fs::create_symlink("b.txt", d / "b.txt.bak"); }},
+    {"HardLinkToAnotherFile",
+     [](const fs::path& d) { fs::create_hard_link(d / "victim.txt", d / "b.txt.bak"); }},
+    {"DanglingLink", [](const fs::path& d) { fs::create_symlink("nowhere/x", d / "b.txt.bak"); }},
+    {"Folder", [](const fs::path& d) { fs::create_directory(d / "b.txt.bak"); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(AtTheName, BackupTest, ::testing::ValuesIn(kBackupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalFilesTest, SameFileThroughLinks) {
+    Put(Path("a.txt"), "a");
+    Put(Path("b.txt"), "a");
+    fs::create_hard_link(dir / "a.txt", dir / "hard.txt");
+    fs::create_symlink("a.txt", dir / "soft.txt");
+    EXPECT_TRUE(files.SameFile(Path("a.txt"), Path("hard.txt")));
+    EXPECT_TRUE(files.SameFile(Path("soft.txt"), (dir / "." / "a.txt").string()));
+    EXPECT_FALSE(files.SameFile(Path("a.txt"), Path("b.txt")));
+    EXPECT_FALSE(files.SameFile(Path("missing"), Path("a.txt")));
+    EXPECT_TRUE(files.SameFile(Path("missing"), Path("missing")));
 }
 
 TEST_F(LocalFilesTest, ExistsForAnythingAtThePath) {

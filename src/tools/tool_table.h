@@ -1,7 +1,9 @@
 #pragma once
-// The text tools as commands: the table of tools and their options, the
-// reading of a command line into a tool's field values, and the running of
-// a tool over a text. No I/O here: the program around it reads and writes.
+// The one table of text tools: each row names a tool, its options, the
+// window field each option comes from, and the pure function that runs it.
+// scribbet-tool, recipes and the recording of the windows all read these
+// rows, so a tool added here is known to all three. No I/O here: the
+// program around it reads and writes.
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,6 +25,22 @@ enum class OptionKind {
     Choice,  // one of the words in `choices`
 };
 
+// How a window's field gives an option's value, for recording what a
+// window ran as a step a recipe can repeat.
+enum class FieldReading {
+    None,            // the option has no field (the window lacks it)
+    AsTyped,         // a line field: its text is the value
+    CheckedIsFlag,   // a check box: checked gives the flag
+    UncheckedIsFlag, // a check box: unchecked gives the flag ("no-..." options)
+    CheckedChoice,   // radio buttons, one per choice, in the order of `choices`
+};
+
+struct FieldBinding {
+    FieldReading reading = FieldReading::None;
+    // The objectName of the field; for CheckedChoice, one per choice.
+    std::vector<std::string> names = {};
+};
+
 // One option of a tool: one field of its window.
 struct ToolOption {
     const char* name;  // without the leading "--"
@@ -30,6 +48,17 @@ struct ToolOption {
     bool required;
     const char* help;
     std::vector<std::string> choices = {};  // for OptionKind::Choice
+    FieldBinding field = {};
+};
+
+// Where the tool is run from in the editor. A tool run by a menu command
+// alone has no window and no button.
+struct ToolWindowBinding {
+    const char* command = nullptr;  // the menu command that runs the tool or opens its window
+    const char* window = nullptr;   // the key its window is kept under; null: the menu runs it
+    const char* button = nullptr;   // the objectName of the button that runs it
+    int toolMode = -1;              // the window's tool mode it needs; -1: any
+    const char* checked = nullptr;  // a radio button that must be checked, or null
 };
 
 struct ToolSpec {
@@ -38,6 +67,7 @@ struct ToolSpec {
     std::vector<ToolOption> options;
     bool readsInput;  // false: the tool generates its text from its options alone
     ToolResult (*run)(const ToolCall& call, AnsiText&& text);
+    ToolWindowBinding binding = {};
 };
 
 // Every tool, in the order --help lists them.
@@ -59,6 +89,7 @@ struct ToolCall {
     OutputTarget target = OutputTarget::Standard;
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
+    bool truncate = false;   // --in-place may drop what follows the text's end
     bool help = false;       // the tool's --help: nothing else is done
 
     [[nodiscard]] bool HasFlag(std::string_view flag) const;

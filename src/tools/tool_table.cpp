@@ -1,4 +1,4 @@
-#include "cli/tool_command.h"
+#include "tools/tool_table.h"
 
 #include <algorithm>
 #include <utility>
@@ -136,34 +136,58 @@ ToolResult RunNumberedLines(const ToolCall& call, AnsiText&&) {
 constexpr bool kRequired = true;
 constexpr bool kOptional = false;
 
+FieldBinding Typed(const char* name) { return {FieldReading::AsTyped, {name}}; }
+FieldBinding Checked(const char* name) { return {FieldReading::CheckedIsFlag, {name}}; }
+FieldBinding Unchecked(const char* name) { return {FieldReading::UncheckedIsFlag, {name}}; }
+
 const ToolOption kMatchCase{"match-case", OptionKind::Flag, kOptional,
-                            "tell upper and lower case ASCII letters apart"};
+                            "tell upper and lower case ASCII letters apart", {},
+                            Checked("matchCase")};
+
+// The windows' keys and the tool modes that choose their faces.
+constexpr int kRegexMode = 1;
+constexpr int kByteRangeMode = 2;
+constexpr int kParagraphStartMode = 2;
+constexpr int kParagraphEndMode = 3;
+
+ToolWindowBinding Menu(const char* command) { return {command}; }
 
 std::vector<ToolOption> SeparatorOptions() {
     return {
-        {"find-before", OptionKind::Text, kRequired, "the text before the separator to find"},
-        {"find-after", OptionKind::Text, kRequired, "the text after the separator to find"},
-        {"with-before", OptionKind::Text, kRequired, "the text before the separator put in"},
-        {"with-after", OptionKind::Text, kRequired, "the text after the separator put in"},
-        {"no-find-separator", OptionKind::Flag, kOptional, "find the two parts without the separator"},
-        {"no-with-separator", OptionKind::Flag, kOptional, "put in the two parts without the separator"},
+        {"find-before", OptionKind::Text, kRequired, "the text before the separator to find", {},
+         Typed("searchBefore")},
+        {"find-after", OptionKind::Text, kRequired, "the text after the separator to find", {},
+         Typed("searchAfter")},
+        {"with-before", OptionKind::Text, kRequired, "the text before the separator put in", {},
+         Typed("replacementBefore")},
+        {"with-after", OptionKind::Text, kRequired, "the text after the separator put in", {},
+         Typed("replacementAfter")},
+        {"no-find-separator", OptionKind::Flag, kOptional, "find the two parts without the separator",
+         {}, Unchecked("searchSeparator")},
+        {"no-with-separator", OptionKind::Flag, kOptional, "put in the two parts without the separator",
+         {}, Unchecked("replacementSeparator")},
         kMatchCase,
     };
 }
 
 std::vector<ToolOption> AffixOptions() {
     return {
-        {"left", OptionKind::Text, kRequired, "the text before the number"},
-        {"right", OptionKind::Text, kRequired, "the text after the number"},
-        {"start", OptionKind::Text, kOptional, "the first number (no digits: 0)"},
-        {"no-number", OptionKind::Flag, kOptional, "leave the running number out"},
+        {"left", OptionKind::Text, kRequired, "the text before the number", {}, Typed("leftText")},
+        {"right", OptionKind::Text, kRequired, "the text after the number", {},
+         Typed("rightText")},
+        {"start", OptionKind::Text, kOptional, "the first number (no digits: 0)", {},
+         Typed("startNumber")},
+        {"no-number", OptionKind::Flag, kOptional, "leave the running number out", {},
+         Unchecked("numbered")},
     };
 }
 
 std::vector<ToolOption> RangeOptions() {
     return {
-        {"start", OptionKind::Digits, kRequired, "the first byte, counted from 1"},
-        {"length", OptionKind::Digits, kRequired, "the number of bytes"},
+        {"start", OptionKind::Digits, kRequired, "the first byte, counted from 1", {},
+         Typed("firstField")},
+        {"length", OptionKind::Digits, kRequired, "the number of bytes", {},
+         Typed("secondField")},
     };
 }
 
@@ -172,79 +196,104 @@ constexpr char kTabName[] = "\t";
 
 std::vector<ToolSpec> BuildTools() {
     std::vector<ToolOption> numbered = AffixOptions();
-    numbered.push_back({"lines", OptionKind::Text, kRequired, "how many lines"});
+    numbered.push_back({"lines", OptionKind::Text, kRequired, "how many lines", {},
+                        Typed("lineCount")});
     return {
-        {"upper", "one-byte a-z to A-Z", {}, true, RunCaseWidth<CaseWidth::Upper>},
-        {"lower", "one-byte A-Z to a-z", {}, true, RunCaseWidth<CaseWidth::Lower>},
+        {"upper", "one-byte a-z to A-Z", {}, true, RunCaseWidth<CaseWidth::Upper>, Menu("convert.upper")},
+        {"lower", "one-byte A-Z to a-z", {}, true, RunCaseWidth<CaseWidth::Lower>, Menu("convert.lower")},
         {"full-width", "printable ASCII to full-width forms", {}, true,
-         RunCaseWidth<CaseWidth::FullWidth>},
-        {"half-width", "full-width forms to ASCII", {}, true, RunCaseWidth<CaseWidth::HalfWidth>},
+         RunCaseWidth<CaseWidth::FullWidth>, Menu("convert.fullWidth")},
+        {"half-width", "full-width forms to ASCII", {}, true, RunCaseWidth<CaseWidth::HalfWidth>,
+         Menu("convert.halfWidth")},
         {"replace",
          "replace every occurrence of a text",
-         {{"find", OptionKind::Text, kRequired, "the text to find"},
-          {"with", OptionKind::Text, kRequired, "the text put in its place"},
+         {{"find", OptionKind::Text, kRequired, "the text to find", {}, Typed("searchText")},
+          {"with", OptionKind::Text, kRequired, "the text put in its place", {},
+           Typed("replacementText")},
           kMatchCase},
          true,
-         RunReplace},
+         RunReplace,
+         {"replace.basic", "replace", "replace"}},
         {"replace-line-break", "replace a text around a line break (CR LF)",
-         SeparatorOptions(), true, RunSeparatorReplace<kLineBreakName>},
+         SeparatorOptions(), true, RunSeparatorReplace<kLineBreakName>,
+         {"replace.lineBreak", "replace.lineBreak", "replace"}},
         {"replace-tab", "replace a text around a tab", SeparatorOptions(), true,
-         RunSeparatorReplace<kTabName>},
+         RunSeparatorReplace<kTabName>, {"replace.tab", "replace.tab", "replace"}},
         {"regex-replace",
          "replace every match of a regular expression (the text is kept when none matches)",
-         {{"pattern", OptionKind::Text, kRequired, "a Boost.Regex perl pattern over bytes"},
-          {"with", OptionKind::Text, kRequired, "the replacement, taken as typed ($1 stays $1)"},
+         {{"pattern", OptionKind::Text, kRequired, "a Boost.Regex perl pattern over bytes", {},
+           Typed("firstField")},
+          {"with", OptionKind::Text, kRequired, "the replacement, taken as typed ($1 stays $1)",
+           {}, Typed("secondField")},
           kMatchCase},
          true,
-         RunRegexReplace},
+         RunRegexReplace,
+         {"replace.regex", "regex", "action", kRegexMode, "firstOperation"}},
         {"regex-extract",
          "output one paragraph per match (the first group when there is one); the matches "
          "replace the text, as in the window",
-         {{"pattern", OptionKind::Text, kRequired, "a Boost.Regex perl pattern over bytes"},
+         {{"pattern", OptionKind::Text, kRequired, "a Boost.Regex perl pattern over bytes", {},
+           Typed("firstField")},
           kMatchCase},
          true,
-         RunRegexExtract},
-        {"delete-range", "delete a range of bytes", RangeOptions(), true, RunDeleteRange},
-        {"extract-range", "keep only a range of bytes", RangeOptions(), true, RunExtractRange},
+         RunRegexExtract,
+         {"replace.regex", "regex", "action", kRegexMode, "secondOperation"}},
+        {"delete-range", "delete a range of bytes", RangeOptions(), true, RunDeleteRange,
+         {"text.byteRange", "regex", "action", kByteRangeMode, "firstOperation"}},
+        {"extract-range", "keep only a range of bytes", RangeOptions(), true, RunExtractRange,
+         {"text.byteRange", "regex", "action", kByteRangeMode, "secondOperation"}},
         {"collapse-line-breaks", "make every run of line breaks one line break", {}, true,
-         RunCollapse},
-        {"merge-paragraphs", "remove every line break", {}, true, RunMerge},
+         RunCollapse, Menu("lineBreaks.collapse")},
+        {"merge-paragraphs", "remove every line break", {}, true, RunMerge,
+         Menu("paragraphs.merge")},
         {"line-break-count",
          "change runs of a number of line breaks into another number (line breaks at the end "
          "are dropped first)",
-         {{"from", OptionKind::Text, kRequired, "the number of line breaks replaced"},
-          {"to", OptionKind::Text, kRequired, "the number of line breaks put in"}},
+         {{"from", OptionKind::Text, kRequired, "the number of line breaks replaced", {},
+           Typed("replacedCount")},
+          {"to", OptionKind::Text, kRequired, "the number of line breaks put in", {},
+           Typed("insertedCount")}},
          true,
-         RunLineBreakCount},
+         RunLineBreakCount,
+         {"lineBreaks.count", "lineBreaks.count", "confirm"}},
         {"split",
          "split the text at a separator, one piece a paragraph",
-         {{"separator", OptionKind::Text, kRequired, "the separator, spaces included"}},
+         {{"separator", OptionKind::Text, kRequired, "the separator, spaces included", {},
+           Typed("separator")}},
          true,
-         RunSplit},
+         RunSplit,
+         {"text.split", "text.split", "startSplit"}},
         {"indent",
          "give every paragraph the same indentation of spaces",
-         {{"spaces", OptionKind::Text, kRequired, "how many spaces"}},
+         {{"spaces", OptionKind::Text, kRequired, "how many spaces", {}, Typed("indentation")}},
          true,
-         RunIndent},
+         RunIndent,
+         {"spaces.indent", "spaces.indent", "adjust"}},
         {"delete-spaces",
          "delete spaces at the start, the end or both ends of every paragraph, or all",
-         {{"at", OptionKind::Choice, kRequired, "where", {"start", "end", "both", "all"}}},
+         {{"at", OptionKind::Choice, kRequired, "where", {"start", "end", "both", "all"},
+           {FieldReading::CheckedChoice,
+            {"paragraphStart", "paragraphEnd", "bothEnds", "everywhere"}}}},
          true,
-         RunDeleteSpaces},
+         RunDeleteSpaces,
+         {"spaces.delete", "spaces.delete", "confirm"}},
         {"prefix", "insert left + number + right before every paragraph", AffixOptions(), true,
-         RunPrefix},
+         RunPrefix, {"paragraphs.prefix", "sequence", "action", kParagraphStartMode}},
         {"suffix", "insert left + number + right after every paragraph", AffixOptions(), true,
-         RunSuffix},
+         RunSuffix, {"paragraphs.suffix", "sequence", "action", kParagraphEndMode}},
         {"select-paragraphs",
          "delete the listed paragraphs, or keep only them",
-         {{"numbers", OptionKind::Text, kRequired, "paragraph numbers from 1, separated by ','"},
-          {"mode", OptionKind::Choice, kRequired, "what to do with them", {"delete", "keep"}}},
+         {{"numbers", OptionKind::Text, kRequired, "paragraph numbers from 1, separated by ','",
+           {}, Typed("paragraphNumbers")},
+          {"mode", OptionKind::Choice, kRequired, "what to do with them", {"delete", "keep"},
+           {FieldReading::CheckedChoice, {"deleteParagraphs", "keepParagraphs"}}}},
          true,
-         RunSelectParagraphs},
+         RunSelectParagraphs,
+         {"paragraphs.select", "paragraphSelect", "run"}},
         {"hms-to-seconds", "rewrite 1\xE6\x97\xB6" "2\xE5\x88\x86" "3\xE7\xA7\x92 as 3723\xE7\xA7\x92", {},
-         true, RunToSeconds},
+         true, RunToSeconds, Menu("time.toSeconds")},
         {"seconds-to-hms", "rewrite 3723\xE7\xA7\x92 as 1\xE6\x97\xB6" "2\xE5\x88\x86" "3\xE7\xA7\x92", {},
-         true, RunFromSeconds},
+         true, RunFromSeconds, Menu("time.fromSeconds")},
         {"numbered-lines",
          "output numbered lines, as the window generates them into a document (reads no input)",
          numbered, false, RunNumberedLines},
@@ -358,10 +407,12 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
             }
             call.target = OutputTarget::File;
             call.outputPath = *path;
-        } else if (name == "--in-place" || name == "--backup") {
+        } else if (name == "--in-place" || name == "--backup" || name == "--truncate") {
             if (const auto error = noValue()) return Error(*error);
             if (name == "--backup") {
                 call.backup = true;
+            } else if (name == "--truncate") {
+                call.truncate = true;
             } else {
                 if (call.target == OutputTarget::File) {
                     return Error("-o and --in-place exclude each other");
@@ -403,6 +454,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
         if (call.backup && call.target != OutputTarget::InPlace) {
             return Error("--backup goes with --in-place");
         }
+        if (call.truncate && call.target != OutputTarget::InPlace) {
+            return Error("--truncate goes with --in-place");
+        }
         if (!tool->readsInput && call.input) {
             return Error(std::string(tool->name) + " reads no input file");
         }
@@ -435,10 +489,14 @@ std::string ToolListHelp() {
         "\n"
         "Output:\n"
         "  (default)        standard output\n"
-        "  -o PATH          write PATH (atomically)\n"
-        "  --in-place       write FILE back (atomically) as the editor would save it:\n"
-        "                   what follows the end of the text is not kept\n"
-        "  --backup         with --in-place: keep the old bytes in FILE.bak\n"
+        "  -o PATH          write PATH (an existing file is kept, as with --in-place)\n"
+        "  --in-place       write FILE back as the editor would save it, keeping the\n"
+        "                   file (its links, owner and permissions); a FILE that holds\n"
+        "                   bytes after the end of its text is refused\n"
+        "  --truncate       with --in-place: write such a FILE all the same, without\n"
+        "                   the bytes after the end of its text\n"
+        "  --backup         with --in-place: keep the old bytes in FILE.bak (a new\n"
+        "                   file: a link at that name is replaced, never followed)\n"
         "When a tool refuses (a result too long), nothing is written and the status is 1;\n"
         "a bad command line gives status 2, a file that cannot be read or written 1.\n"
         "\n"
