@@ -10,6 +10,7 @@ PACKAGES="
   libicu-dev locales-all
   qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick xdotool
+  poppler-utils clang-14 libclang-rt-14-dev
 "
 
 missing=""
