@@ -124,11 +124,13 @@ BatchFilesWindow::BatchFilesWindow(Files& files, Prompts& prompts, const Clock& 
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    UseToolWindowKeys(*this);
 }
 
 void BatchFilesWindow::ShowPage(BatchPage page) {
     m_pages->setCurrentIndex(static_cast<int>(page));
     ToolWindows::BringToFront(*this);
+    FocusFirstField(*m_pages->currentWidget());
 }
 
 QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list) {
@@ -184,6 +186,7 @@ QWidget* BatchFilesWindow::MakeMergeSplitPage() {
     m_outputFolder->setReadOnly(true);
     auto* chooseFolder = Button(kChooseFolder, "chooseFolder", page);
     auto* merge = Button(kMerge, "merge", page);
+    merge->setDefault(true);  // Enter in a field of this page
     auto* split = Button(kSplit, "split", page);
 
     auto* actions = new QHBoxLayout;
@@ -242,6 +245,7 @@ QWidget* BatchFilesWindow::MakeHeaderFooterPage() {
     m_backup = new QCheckBox(Text(kBackup), page);
     m_backup->setObjectName(QStringLiteral("backup"));
     auto* run = Button(kRun, "run", page);
+    run->setDefault(true);  // Enter in a field of this page
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(run);
@@ -282,6 +286,7 @@ QWidget* BatchFilesWindow::MakeConversionPage() {
     m_conversionBackup = new QCheckBox(Text(kBackup), page);
     m_conversionBackup->setObjectName(QStringLiteral("conversionBackup"));
     auto* convert = Button(kConvert, "convert", page);
+    convert->setDefault(true);  // Enter in a field of this page
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(convert);
