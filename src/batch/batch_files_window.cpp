@@ -133,8 +133,10 @@ void BatchFilesWindow::ShowPage(BatchPage page) {
     FocusFirstField(*m_pages->currentWidget());
 }
 
-QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list) {
-    auto* group = new QGroupBox(Text(kFileList));
+QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list, QWidget* page) {
+    // Made in its page first, so that Tab reaches the list before the
+    // options beside it, as they are laid out.
+    auto* group = new QGroupBox(Text(kFileList), page);
     list = new QListWidget(group);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -166,7 +168,7 @@ QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list)
 
 QWidget* BatchFilesWindow::MakeMergeSplitPage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("mergeSplitList"), m_mergeSplitList);
+    QWidget* files = MakeFileList(QStringLiteral("mergeSplitList"), m_mergeSplitList, page);
 
     auto* separatorGroup = new QGroupBox(Text(kSeparatorGroup), page);
     m_lineBreak = new QRadioButton(Text(kLineBreak), separatorGroup);
@@ -213,7 +215,7 @@ QWidget* BatchFilesWindow::MakeMergeSplitPage() {
 
 QWidget* BatchFilesWindow::MakeHeaderFooterPage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("headerFooterList"), m_headerFooterList);
+    QWidget* files = MakeFileList(QStringLiteral("headerFooterList"), m_headerFooterList, page);
 
     auto* modeGroup = new QGroupBox(Text(kModeGroup), page);
     m_addMode = new QRadioButton(Text(kAddMode), modeGroup);
@@ -268,7 +270,7 @@ QWidget* BatchFilesWindow::MakeHeaderFooterPage() {
 
 QWidget* BatchFilesWindow::MakeConversionPage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("conversionList"), m_conversionList);
+    QWidget* files = MakeFileList(QStringLiteral("conversionList"), m_conversionList, page);
 
     auto* targetGroup = new QGroupBox(Text(kTargetGroup), page);
     m_toAnsi = new QRadioButton(Text(kToAnsi), targetGroup);

@@ -165,8 +165,9 @@ private:
 }  // namespace
 
 void UseToolWindowKeys(QWidget& window) {
-    if (window.findChild<ToolWindowKeys*>(QString(), Qt::FindDirectChildrenOnly)) return;
-    new ToolWindowKeys(window);
+    const QString name = QStringLiteral("scribbetToolWindowKeys");
+    if (window.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    (new ToolWindowKeys(window))->setObjectName(name);
 }
 
 void SetShiftEnterButton(QWidget& window, QAbstractButton& button) {
