@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QTest>
 
 #include <algorithm>
@@ -38,7 +39,11 @@ const std::map<std::string, WindowFace>& Faces() {
         {"no-number", "numbered"}, {"lines", "lineCount"}};
     static const std::map<std::string, WindowFace> kFaces = {
         {"upper", {"convert.upper", {}, nullptr, nullptr}},
+        {"lower", {"convert.lower", {}, nullptr, nullptr}},
+        {"full-width", {"convert.fullWidth", {}, nullptr, nullptr}},
         {"half-width", {"convert.halfWidth", {}, nullptr, nullptr}},
+        {"merge-paragraphs", {"paragraphs.merge", {}, nullptr, nullptr}},
+        {"seconds-to-hms", {"time.fromSeconds", {}, nullptr, nullptr}},
         {"collapse-line-breaks", {"lineBreaks.collapse", {}, nullptr, nullptr}},
         {"hms-to-seconds", {"time.toSeconds", {}, nullptr, nullptr}},
         {"replace",
@@ -167,7 +172,16 @@ protected:
             } else {
                 auto* field = Child<QLineEdit>(*window, face, name);
                 ASSERT_NE(field, nullptr);
-                field->setText(QString::fromUtf8(*value));
+                // Typed, and the first field pasted, as users fill fields.
+                field->setFocus(Qt::MouseFocusReason);
+                field->selectAll();
+                if (i == 1) {
+                    QApplication::clipboard()->setText(QString::fromUtf8(*value));
+                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(field, QString::fromUtf8(*value));
+                }
+                EXPECT_EQ(field->text(), QString::fromUtf8(*value)) << name;
             }
         }
         auto* run = window->findChild<QAbstractButton*>(face.run);
