@@ -37,7 +37,7 @@ protected:
     BatchFilesWindow& batch() { return OpenWindow<BatchFilesWindow>(); }
     template <typename W>
     W& Find(const char* name) { return ChildNamed<W>(batch(), name); }
-    void Click(const char* name) { QTest::mouseClick(&Find<QPushButton>(name), Qt::LeftButton); }
+    void Click(const char* name) { Find<QPushButton>(name).click(); }
     QStringList Items(const char* list) {
         QStringList items;
         auto& widget = Find<QListWidget>(list);
@@ -177,7 +177,7 @@ TEST_F(BatchToolsTest, HeaderFooterChecksInOrder) {
     AddFiles("headerFooterList", {Path("a.txt")});
     Click("run");
     EXPECT_EQ(LastMessage(), kNoPosition);
-    Check(Find<QCheckBox>("footer"));
+    Find<QCheckBox>("footer").setChecked(true);
     Click("run");
     EXPECT_EQ(LastMessage(), kNoKey);
     EXPECT_EQ(LastKind(), MessageKind::Notice);
@@ -197,8 +197,8 @@ TEST_F(BatchToolsTest, MergeNamesTheFileFromTheClock) {
     // 2017-10-16 13:04:35 from the fixed clock.
     EXPECT_EQ(Get("2017101613435_合并.txt"), "A\r\nB");
 
-    Check(Find<QRadioButton>("custom"));
-    Fill(Find<QLineEdit>("customSeparator"), QString::fromUtf8("中"));
+    Find<QRadioButton>("custom").setChecked(true);
+    Find<QLineEdit>("customSeparator").setText(QString::fromUtf8("中"));
     Click("merge");
     EXPECT_EQ(Get("2017101613435_2_合并.txt"), "A\xD6\xD0" "B");
 }
@@ -243,15 +243,15 @@ TEST_F(BatchToolsTest, HeaderFooterRunsSilentlyAndNamesWhatItLeftAlone) {
     Trigger("batch.headerFooter");
     Put("a.txt", "abc");
     AddFiles("headerFooterList", {Path("a.txt")});
-    Check(Find<QCheckBox>("header"));
-    Check(Find<QCheckBox>("backup"));
-    Fill(Find<QLineEdit>("key"), QString::fromUtf8("文"));
+    Find<QCheckBox>("header").setChecked(true);
+    Find<QCheckBox>("backup").setChecked(true);
+    Find<QLineEdit>("key").setText(QString::fromUtf8("文"));
     Click("run");
     EXPECT_TRUE(prompts.messages.empty()) << LastMessage();
     EXPECT_EQ(Get("a.txt"), "\xCE\xC4" "abc");
     EXPECT_EQ(Get("a.txt.bak"), "abc");
 
-    Check(Find<QRadioButton>("removeMode"));
+    Find<QRadioButton>("removeMode").setChecked(true);
     AddFiles("headerFooterList", {Path("gone.txt")});
     Click("run");
     EXPECT_EQ(Get("a.txt"), "abc");

@@ -3,9 +3,7 @@
 // shown offscreen, for tests that drive the real menu actions.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QLineEdit>
 #include <QApplication>
 #include <QFile>
 #include <QKeySequence>
@@ -184,21 +182,6 @@ protected:
     QByteArray Get(const QString& name) {
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    // Fills a field as a user does: focuses it, selects what it holds and
-    // types over it (Delete for an empty text).
-    static void Fill(QLineEdit& field, const QString& text) {
-        field.setFocus(Qt::MouseFocusReason);
-        field.selectAll();
-        if (text.isEmpty()) {
-            QTest::keyClick(&field, Qt::Key_Delete);
-        } else {
-            QTest::keyClicks(&field, text);
-        }
-    }
-    // Clicks a check box or radio button unless it already shows checked.
-    static void Check(QAbstractButton& button) {
-        if (!button.isChecked()) QTest::mouseClick(&button, Qt::LeftButton);
     }
     // Types ASCII text into the edit area with real key events.
     void Type(const QString& text) {

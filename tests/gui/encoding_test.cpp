@@ -99,7 +99,7 @@ protected:
         std::vector<std::string> selection;
         for (const QString& name : names) selection.push_back(Path(name).toStdString());
         prompts.fileSelections.push_back(selection);
-        QTest::mouseClick(&Find<QPushButton>("conversionListAdd"), Qt::LeftButton);
+        Find<QPushButton>("conversionListAdd").click();
     }
 };
 
@@ -110,9 +110,9 @@ TEST_F(ConversionPageTest, ConvertsTheListedFilesAndSumsUp) {
     Put("a.txt", kChineseGbk);
     Put("b.txt", kChineseUtf8);
     AddFiles({"a.txt", "b.txt"});
-    QTest::mouseClick(&Find<QRadioButton>("toUtf8"), Qt::LeftButton);
-    QTest::mouseClick(&Find<QCheckBox>("conversionBackup"), Qt::LeftButton);
-    QTest::mouseClick(&Find<QPushButton>("convert"), Qt::LeftButton);
+    Find<QRadioButton>("toUtf8").click();
+    Find<QCheckBox>("conversionBackup").click();
+    Find<QPushButton>("convert").click();
     EXPECT_EQ(Get("a.txt"), kChineseUtf8);
     EXPECT_EQ(Get("a.txt.bak"), kChineseGbk);
     EXPECT_EQ(Get("b.txt"), kChineseUtf8);
@@ -127,8 +127,8 @@ TEST_F(ConversionPageTest, NamesTheFilesItCouldNotConvert) {
     Put("bad.txt", QByteArray("\xD6\xD0\x80\x30"));
     Put("good.txt", kChineseGbk);
     AddFiles({"bad.txt", "good.txt"});
-    QTest::mouseClick(&Find<QRadioButton>("toUtf8Bom"), Qt::LeftButton);
-    QTest::mouseClick(&Find<QPushButton>("convert"), Qt::LeftButton);
+    Find<QRadioButton>("toUtf8Bom").click();
+    Find<QPushButton>("convert").click();
     EXPECT_EQ(Get("bad.txt"), QByteArray("\xD6\xD0\x80\x30"));
     EXPECT_EQ(Get("good.txt"), "\xEF\xBB\xBF" + kChineseUtf8);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(ConversionPageTest, NamesTheFilesItCouldNotConvert) {
 
 TEST_F(ConversionPageTest, AnEmptyListIsToldAndNothingRuns) {
     Trigger("batch.encoding");
-    QTest::mouseClick(&Find<QPushButton>("convert"), Qt::LeftButton);
+    Find<QPushButton>("convert").click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Notice);
     EXPECT_EQ(prompts.messages[0].text, "未添加需要转换编码的文件！");

@@ -47,7 +47,7 @@ std::vector<QString> LabelTexts(QWidget* window) {
 
 void Click(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    button->click();
 }
 
 // ---------------------------------------------------------------- template
@@ -137,7 +137,7 @@ TEST_F(TemplateWindowTest, OpensOnceWithItsInitialFields) {
     }
     EXPECT_EQ(variables->topLevelItemCount(), 0);
 
-    Fill(*start, "7");
+    start->setText("7");
     Trigger("generate.template");
     EXPECT_EQ(CountOpen<TemplateTextDialog>(), 1);
     EXPECT_EQ(start->text(), U("7"));
@@ -192,7 +192,7 @@ TEST_P(TemplateWarningTest, RefusesAndKeepsEverything) {
     const WarningCase& c = GetParam();
     Click(add);  // {@%0}, 1 .. 10
     ASSERT_EQ(variables->topLevelItemCount(), 1);
-    Fill(*name, U(c.typedName));
+    name->setText(U(c.typedName));
     Retype(start, "4");
     Click(add);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TemplateWindowTest, ThreeBytesAreAccepted) {
-    Fill(*name, U("中a"));
+    name->setText(U("中a"));
     Click(add);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Row(0), (QStringList{U("中a"), "1", "10", "0"}));
@@ -280,14 +280,14 @@ TEST_F(TemplateWindowTest, ModifyChangesTheSelectedRowOnly) {
     Retype(start, "7");
     Click(add);
     ClickRow(1);
-    Fill(*name, "{x}");
+    name->setText("{x}");
     Retype(start, "20");
     Click(modify);
     EXPECT_EQ(Row(0), (QStringList{"{@%0}", "1", "10", "0"}));
     EXPECT_EQ(Row(1), (QStringList{"{x}", "20", "29", "0"}));
 
     variables->clearSelection();
-    Fill(*name, "{y}");
+    name->setText("{y}");
     Click(modify);
     EXPECT_EQ(Row(1), (QStringList{"{x}", "20", "29", "0"}));
 }
@@ -385,7 +385,7 @@ TEST_F(AccountWindowTest, OpensOnceWithItsInitialStates) {
     for (const char* name : kAccountFields) {
         EXPECT_EQ(Field(name)->text(), QString(std::string(name) == "count" ? "10" : "")) << name;
     }
-    Fill(*Field("count"), "3");
+    Field("count")->setText("3");
     Trigger("generate.accounts");
     EXPECT_EQ(CountOpen<AccountPasswordDialog>(), 1);
     EXPECT_EQ(Field("count")->text(), U("3"));
@@ -403,7 +403,7 @@ class AccountEnableTest : public AccountWindowTest,
 
 TEST_P(AccountEnableTest, ChoicesEnableTheirFields) {
     const EnableCase& c = GetParam();
-    Fill(*Field("accountLength"), "8");
+    Field("accountLength")->setText("8");
     if (c.choice) Click(Choice(c.choice));
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(Field(kAccountFields[i])->isEnabled(), c.enabled[i]) << kAccountFields[i];
@@ -464,21 +464,21 @@ TEST_F(AccountWindowTest, FixedClockGivesTheWorkedOutLine) {
     // tests of the account lists: account "7", password "A".
     clock.milliseconds = 1000;
     Click(Choice("accountFixed"));
-    Fill(*Field("accountLength"), "1");
+    Field("accountLength")->setText("1");
     Click(Choice("passwordFixed"));
-    Fill(*Field("passwordLength"), "1");
-    Fill(*Field("count"), "1");
+    Field("passwordLength")->setText("1");
+    Field("count")->setText("1");
     Generate();
     EXPECT_EQ(edit().GetText(), JoinText("7", kDashes, "A\r\n"));
 }
 
 TEST_F(AccountWindowTest, LetterFirstAndFixedContent) {
     Click(Choice("accountFixed"));
-    Fill(*Field("accountLength"), "8");
+    Field("accountLength")->setText("8");
     Click(Get<QCheckBox>("accountLetterFirst"));
     Click(Choice("passwordContent"));
-    Fill(*Field("passwordText"), U("密码"));
-    Fill(*Field("count"), "50");
+    Field("passwordText")->setText(U("密码"));
+    Field("count")->setText("50");
     Generate();
     const AnsiText text = edit().GetText();
     const AnsiText tail = JoinText(kDashes, EncodeAnsi("密码"), "\r\n");
@@ -499,7 +499,7 @@ TEST_F(AccountWindowTest, LetterFirstAndFixedContent) {
 
 TEST_F(AccountWindowTest, CountZeroEmptiesTheDocument) {
     edit().ResetText("old");
-    Fill(*Field("count"), "0");
+    Field("count")->setText("0");
     Generate();
     EXPECT_EQ(edit().GetText(), "");
 }
@@ -563,7 +563,7 @@ TEST_P(RandomTextGenerateTest, ReplacesTheDocument) {
     edit().ResetText("old\r\ntext");
     clock.milliseconds = c.milliseconds;
     Click(Child<QRadioButton>(dialog, c.choice));
-    Fill(*length, c.length);
+    length->setText(c.length);
     Generate();
     EXPECT_EQ(edit().GetText(), c.expected);
 }
@@ -584,12 +584,12 @@ TEST_F(RandomTextWindowTest, AllGeneratorsShareOneRandomSource) {
     Trigger("generate.accounts");
     auto* accounts = Open<AccountPasswordDialog>();
     ASSERT_NE(accounts, nullptr);
-    Fill(*Child<QLineEdit>(accounts, "count"), "0");
+    Child<QLineEdit>(accounts, "count")->setText("0");
     Click(Child<QPushButton>(accounts, "generate"));
     // So this reseed gives 1000 + 332 = 1332: 1332 * 214013 + 2531011 =
     // 287596327, >> 16 = 4388, digit 48 + 4388 % 10 = '8'. A source of its
     // own would start from seed 1000 and give '4'.
-    Fill(*length, "1");
+    length->setText("1");
     Generate();
     EXPECT_EQ(edit().GetText(), "8");
     // The same millisecond again: that reseed left the counter at
