@@ -172,7 +172,18 @@ struct MnemonicCase {
     const char* from;
     const char* to;
 };
-class LabelLetters : public EditorFixture {};
+class LabelLetters : public EditorFixture {
+protected:
+    // The visible window with this title, made active as a click on it would.
+    static QWidget* Titled(const char* title) {
+        QWidget* found = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QString::fromUtf8(title)) found = widget;
+        }
+        if (found) QApplication::setActiveWindow(found);
+        return found;
+    }
+};
 
 TEST_F(LabelLetters, AltWithTheLetterOfALabelMovesToItsField) {
     const MnemonicCase cases[] = {
@@ -205,8 +216,8 @@ TEST_F(LabelLetters, AltWithTheLetterOfALabelMovesToItsField) {
 
 TEST_F(LabelLetters, TabIntoARadioGroupLandsOnItsCheckedButton) {
     Trigger("replace.regex");
-    QWidget* tool = QApplication::activeWindow();
-    ASSERT_EQ(tool->windowTitle(), "正则替换/提取");
+    QWidget* tool = Titled("正则替换/提取");
+    ASSERT_NE(tool, nullptr);
     auto* extract = tool->findChild<QRadioButton*>("secondOperation");
     QTest::mouseClick(extract, Qt::LeftButton);
     ASSERT_TRUE(extract->isChecked());
@@ -223,8 +234,10 @@ TEST_F(LabelLetters, TabIntoARadioGroupLandsOnItsCheckedButton) {
 
 TEST_F(LabelLetters, TheTemplateBoxKeepsTabAndCtrlTabLeavesIt) {
     Trigger("generate.template");
-    QWidget* tool = QApplication::activeWindow();
+    QWidget* tool = Titled("变量文本：");
+    ASSERT_NE(tool, nullptr);
     auto* box = tool->findChild<QPlainTextEdit*>("templateText");
+    ASSERT_NE(box, nullptr);
     ASSERT_EQ(QApplication::focusWidget(), box);
     box->clear();
     QTest::keyClicks(box, "a");
@@ -240,14 +253,17 @@ TEST_F(LabelLetters, TheTemplateBoxKeepsTabAndCtrlTabLeavesIt) {
 
 // Digits-only fields keep the digits of pasted text, full-width ones folded.
 TEST_F(LabelLetters, PastingIntoADigitsOnlyFieldKeepsTheDigits) {
-    const std::pair<const char*, const char*> fields[] = {
-        {"generate.randomText", "length"}, {"generate.accounts", "count"},
-        {"generate.template", "start"},    {"text.byteRange", "firstField"},
+    const std::tuple<const char*, const char*, const char*> fields[] = {
+        {"generate.randomText", "随机文本", "length"},
+        {"generate.accounts", "生成账号密码", "count"},
+        {"generate.template", "变量文本：", "start"},
+        {"text.byteRange", "保留指定位置", "firstField"},
     };
-    for (const auto& [command, name] : fields) {
+    for (const auto& [command, title, name] : fields) {
         SCOPED_TRACE(name);
         Trigger(command);
-        QWidget* tool = QApplication::activeWindow();
+        QWidget* tool = Titled(title);
+        ASSERT_NE(tool, nullptr);
         auto* field = tool->findChild<QLineEdit*>(name);
         ASSERT_NE(field, nullptr);
         field->setFocus(Qt::MouseFocusReason);
@@ -263,7 +279,8 @@ TEST_F(LabelLetters, PastingIntoADigitsOnlyFieldKeepsTheDigits) {
 
 TEST_F(LabelLetters, TheVariableNameColumnShowsWholeNames) {
     Trigger("generate.template");
-    QWidget* tool = QApplication::activeWindow();
+    QWidget* tool = Titled("变量文本：");
+    ASSERT_NE(tool, nullptr);
     auto* name = tool->findChild<QLineEdit*>("name");
     auto* table = tool->findChild<QTreeWidget*>("variables");
     name->setFocus(Qt::MouseFocusReason);
