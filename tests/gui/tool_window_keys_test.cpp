@@ -285,10 +285,13 @@ TEST_F(LabelLetters, TheVariableNameColumnShowsWholeNames) {
     auto* table = tool->findChild<QTreeWidget*>("variables");
     name->setFocus(Qt::MouseFocusReason);
     name->selectAll();
-    QTest::keyClicks(name, QString::fromUtf8("{@%\xE5\xBA\x8F\xE5\x8F\xB7\xE5\x8F\x98\xE9\x87\x8F}"));  // {@%序号变量}
+    // Chinese is pasted: key events carry only what a keyboard types.
+    QApplication::clipboard()->setText(QString::fromUtf8("{@%\xE5\xBA\x8F\xE5\x8F\xB7\xE5\x8F\x98\xE9\x87\x8F}"));  // {@%序号变量}
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
     QTest::mouseClick(tool->findChild<QPushButton*>("add"), Qt::LeftButton);
-    ASSERT_EQ(table->topLevelItemCount(), 2);
-    const QString longest = table->topLevelItem(1)->text(0);
+    ASSERT_EQ(table->topLevelItemCount(), 1);
+    const QString longest = table->topLevelItem(0)->text(0);
+    EXPECT_EQ(longest, QApplication::clipboard()->text());
     EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance(longest));
 }
 
