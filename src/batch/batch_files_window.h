@@ -40,7 +40,7 @@ public:
 
 private:
     // A list framed by its group, with its add, delete and clear buttons.
-    QWidget* MakeFileList(const QString& name, QListWidget*& list);
+    QWidget* MakeFileList(const QString& name, QListWidget*& list, QWidget* page);
     QWidget* MakeMergeSplitPage();
     QWidget* MakeHeaderFooterPage();
     QWidget* MakeConversionPage();

@@ -32,21 +32,6 @@ constexpr char kMixedLineEnds[] = "混合";
 // Line ends are counted once typing pauses, not at every key.
 constexpr int kLineEndsDelayMs = 300;
 
-// Scintilla's own key bindings would take these keys before the menu does
-// (its multi-step undo, its line cut on Ctrl+L and line swap on Ctrl+T), so
-// the edit area leaves them to the menu.
-void LeaveShortcutToMenu(EditArea& editArea, const QKeySequence& sequence) {
-    if (sequence.isEmpty()) return;
-    const QKeyCombination combination = sequence[0];
-    const int key = combination.key();
-    if (key < Qt::Key_A || key > Qt::Key_Z) return;  // Scintilla binds no function keys
-    int modifiers = 0;
-    if (combination.keyboardModifiers() & Qt::ShiftModifier) modifiers |= QsciScintillaBase::SCMOD_SHIFT;
-    if (combination.keyboardModifiers() & Qt::ControlModifier) modifiers |= QsciScintillaBase::SCMOD_CTRL;
-    if (combination.keyboardModifiers() & Qt::AltModifier) modifiers |= QsciScintillaBase::SCMOD_ALT;
-    editArea.SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY, key + (modifiers << 16));
-}
-
 QStringList LocalPaths(const QMimeData* data) {
     QStringList paths;
     if (!data || !data->hasUrls()) return paths;
@@ -210,7 +195,6 @@ void MainWindow::BuildMenu() {
         const std::string command = entry.command;
         if (*entry.shortcut) {
             action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-            LeaveShortcutToMenu(*m_editArea, action->shortcut());
         }
         if (command.empty()) continue;
         action->setObjectName(QString::fromStdString(command));
@@ -219,11 +203,6 @@ void MainWindow::BuildMenu() {
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
         }
     }
-    // Redo keys of the edit area would break the one-step undo.
-    const char* const redo[] = {"Ctrl+Y", "Ctrl+Shift+Z"};
-    for (const char* key : redo) LeaveShortcutToMenu(*m_editArea, QKeySequence(QString::fromLatin1(key)));
-    m_editArea->SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY,
-                              QsciScintillaBase::SCK_BACK + (QsciScintillaBase::SCMOD_ALT << 16));
 }
 
 void MainWindow::BindEditorCommands() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QTest>
 
 #include <algorithm>
@@ -39,7 +40,11 @@ const std::map<std::string, WindowFace>& Faces() {
         {"no-number", "numbered"}, {"lines", "lineCount"}};
     static const std::map<std::string, WindowFace> kFaces = {
         {"upper", {"convert.upper", {}, nullptr, nullptr}},
+        {"lower", {"convert.lower", {}, nullptr, nullptr}},
+        {"full-width", {"convert.fullWidth", {}, nullptr, nullptr}},
         {"half-width", {"convert.halfWidth", {}, nullptr, nullptr}},
+        {"merge-paragraphs", {"paragraphs.merge", {}, nullptr, nullptr}},
+        {"seconds-to-hms", {"time.fromSeconds", {}, nullptr, nullptr}},
         {"collapse-line-breaks", {"lineBreaks.collapse", {}, nullptr, nullptr}},
         {"hms-to-seconds", {"time.toSeconds", {}, nullptr, nullptr}},
         {"replace",
