@@ -364,7 +364,7 @@ QWidget* BatchFilesWindow::MakeConversionPage() {
 
 QWidget* BatchFilesWindow::MakeRecipePage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("recipeList"), m_recipeList);
+    QWidget* files = MakeFileList(QStringLiteral("recipeList"), m_recipeList, page);
 
     auto* recipeGroup = new QGroupBox(Text(kRecipeGroup), page);
     m_recipePath = new QLineEdit(recipeGroup);
