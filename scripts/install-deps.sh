@@ -11,6 +11,7 @@ PACKAGES="
   qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick xdotool
   dpkg-dev file
+  poppler-utils clang-14 libclang-rt-14-dev
 "
 
 missing=""

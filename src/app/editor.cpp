@@ -33,7 +33,11 @@ void Editor::WireSearch() {
         window.Tools().Open(
             "find",
             [this, &window, &prompts](QWidget* owner) {
-                return new FindDialog(m_findSettings, window.Edit(), prompts, owner);
+                auto* dialog = new FindDialog(m_findSettings, window.Edit(), prompts, owner);
+                // F3 and Shift+F3 go on searching while the find window is in front.
+                dialog->addAction(window.Action("search.next"));
+                dialog->addAction(window.Action("search.previous"));
+                return dialog;
             },
             WindowOwner::MainWindow);
     });

@@ -9,9 +9,11 @@
 #include <QTranslator>
 
 #include "app/editor.h"
+#include "platform/local_files.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_settings_store.h"
 #include "platform/qt_shell.h"
+#include "platform/system_clock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/text_ops.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QLineEdit;
 

@@ -7,8 +7,8 @@
 
 #include "core/document.h"
 #include "core/file_encoding.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
+#include "core/files.h"
+#include "core/prompts.h"
 
 namespace scribbet {
 

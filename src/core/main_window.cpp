@@ -31,7 +31,7 @@ constexpr char kLineEndsTip[] = "换行符";
 constexpr char kNoLineEnds[] = "无换行";
 constexpr char kReopenAs[] = "按此编码重新打开：";
 constexpr char kSaveAs[] = "保存为此编码：";
-constexpr char kAnsiName[] = "ANSI (GBK)";
+constexpr char kAnsiName[] = "ANSI (GBK/GB18030)";
 constexpr char kUtf8Name[] = "UTF-8";
 constexpr char kUtf8BomName[] = "UTF-8 (带BOM)";
 constexpr char kMixedLineEnds[] = "混合";
@@ -45,21 +45,6 @@ constexpr char kSelectionText[] = "已选 %1 字符，%2 字节";
 constexpr char kCountsText[] = "汉字 %1，其他字符 %2，行 %3";
 constexpr char kPositionTip[] = "光标所在行和列（一个汉字算一列）";
 constexpr char kCountsTip[] = "全文的汉字数、其他字符数（不含换行符）和行数";
-
-// Scintilla's own key bindings would take these keys before the menu does
-// (its multi-step undo, its line cut on Ctrl+L and line swap on Ctrl+T), so
-// the edit area leaves them to the menu.
-void LeaveShortcutToMenu(EditArea& editArea, const QKeySequence& sequence) {
-    if (sequence.isEmpty()) return;
-    const QKeyCombination combination = sequence[0];
-    const int key = combination.key();
-    if (key < Qt::Key_A || key > Qt::Key_Z) return;  // Scintilla binds no function keys
-    int modifiers = 0;
-    if (combination.keyboardModifiers() & Qt::ShiftModifier) modifiers |= QsciScintillaBase::SCMOD_SHIFT;
-    if (combination.keyboardModifiers() & Qt::ControlModifier) modifiers |= QsciScintillaBase::SCMOD_CTRL;
-    if (combination.keyboardModifiers() & Qt::AltModifier) modifiers |= QsciScintillaBase::SCMOD_ALT;
-    editArea.SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY, key + (modifiers << 16));
-}
 
 // The names of the window's state in the settings store.
 constexpr char kGeometryName[] = "窗口位置";
@@ -294,7 +279,6 @@ void MainWindow::BuildMenu() {
         const std::string command = entry.command;
         if (*entry.shortcut) {
             action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-            LeaveShortcutToMenu(*m_editArea, action->shortcut());
         }
         if (command.empty()) continue;
         action->setObjectName(QString::fromStdString(command));
@@ -303,11 +287,6 @@ void MainWindow::BuildMenu() {
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
         }
     }
-    // Redo keys of the edit area would break the one-step undo.
-    const char* const redo[] = {"Ctrl+Y", "Ctrl+Shift+Z"};
-    for (const char* key : redo) LeaveShortcutToMenu(*m_editArea, QKeySequence(QString::fromLatin1(key)));
-    m_editArea->SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY,
-                              QsciScintillaBase::SCK_BACK + (QsciScintillaBase::SCMOD_ALT << 16));
 }
 
 void MainWindow::BindEditorCommands() {

@@ -9,15 +9,15 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "core/clock.h"
 #include "core/file_commands.h"
+#include "core/files.h"
+#include "core/prompts.h"
 #include "core/recent_files.h"
+#include "core/settings_store.h"
+#include "core/shell.h"
 #include "core/tool_windows.h"
 #include "platform/edit_area.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
-#include "platform/shell.h"
 
 class QAction;
 class QMenu;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace scribbet {
 namespace {

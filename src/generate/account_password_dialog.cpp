@@ -100,6 +100,7 @@ AccountPasswordDialog::AccountPasswordDialog(Document& document, Prompts& prompt
     auto* generate = new QPushButton(QStringLiteral("生成"), countGroup);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setAutoDefault(false);
+    generate->setDefault(true);  // Enter in a field
     auto* countLayout = new QHBoxLayout(countGroup);
     countLayout->addWidget(m_count, 1);
     countLayout->addWidget(generate);

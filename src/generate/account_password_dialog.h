@@ -7,7 +7,7 @@
 #include <QDialog>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 #include "generate/accounts.h"
 #include "generate/random.h"
 

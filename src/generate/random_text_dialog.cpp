@@ -46,6 +46,7 @@ RandomTextDialog::RandomTextDialog(Document& document, Prompts& prompts,
     auto* generate = new QPushButton(QStringLiteral("生成"), this);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setAutoDefault(false);
+    generate->setDefault(true);  // Enter in a field
 
     auto* lengthRow = new QHBoxLayout;
     lengthRow->addWidget(label);

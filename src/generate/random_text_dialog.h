@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 #include "generate/random.h"
 
 class QLineEdit;

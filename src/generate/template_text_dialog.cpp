@@ -80,6 +80,7 @@ TemplateTextDialog::TemplateTextDialog(Document& document, Prompts& prompts, QWi
     m_pad = NewNumberField("pad", Shown(initial.pad), this);
 
     auto* generate = NewButton("生成", "generate", this);
+    generate->setDefault(true);  // Enter in a field
     auto* add = NewButton("添加", "add", this);
     auto* modify = NewButton("修改", "modify", this);
     auto* remove = NewButton("删除", "delete", this);
@@ -161,6 +162,9 @@ void TemplateTextDialog::ShowTable(std::optional<std::size_t> removed) {
         item->setText(2, Shown(variable.end));
         item->setText(3, Shown(variable.pad));
     }
+    // Names share their "{@%" start: the column shows each whole.
+    m_variables->resizeColumnToContents(0);
+    if (m_variables->columnWidth(0) < kColumnWidths[0]) m_variables->setColumnWidth(0, kColumnWidths[0]);
 }
 
 std::optional<std::size_t> TemplateTextDialog::SelectedRow() const {

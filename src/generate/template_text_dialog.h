@@ -6,8 +6,8 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 #include "generate/template_text.h"
-#include "platform/prompts.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -40,8 +40,9 @@ ParagraphSelectDialog::ParagraphSelectDialog(Document& document, Prompts& prompt
 
     auto* run = new QPushButton(QStringLiteral("执行"), this);
     run->setObjectName(QStringLiteral("run"));
-    // Enter in the field must not delete paragraphs by surprise.
+    // Enter in a field runs it: the edit is one undo step.
     run->setAutoDefault(false);
+    run->setDefault(true);
 
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(choiceBox);

@@ -78,9 +78,9 @@ SequenceDialog::SequenceDialog(Document& document, Prompts& prompts, const ToolW
 
     m_action = new QPushButton(QString::fromUtf8(face.button), this);
     m_action->setObjectName(QStringLiteral("action"));
-    // Enter in a field must not run the tool by surprise: numbered lines
-    // replace the whole document.
+    // Enter in a field runs it: the edit is one undo step.
     m_action->setAutoDefault(false);
+    m_action->setDefault(true);
 
     auto* actionRow = new QHBoxLayout;
     actionRow->addWidget(m_lineCountLabel);

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 #include "search/regex.h"
 
 namespace scribbet {

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include "core/tool_windows.h"
 #include <QVBoxLayout>
 
 #include <utility>
@@ -32,7 +32,7 @@ struct Face {
     const char* secondLabel;
 };
 
-const Face kRegexFace{"正则替换/提取", "替换", "正则表达式：", "替换为(P)："};
+const Face kRegexFace{"正则替换/提取", "替换", "正则表达式：", "替换为(&P)："};
 const Face kByteRangeFace{"保留指定位置", "删除", "起始位置：", "长度："};
 
 AnsiText FieldText(const QLineEdit& field) {
@@ -81,9 +81,8 @@ RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int
 
     if (byteRange) {
         // Positions are typed as numbers: digits and the minus sign only.
-        const QRegularExpression number(QStringLiteral("[0-9-]*"));
-        m_firstField->setValidator(new QRegularExpressionValidator(number, m_firstField));
-        m_secondField->setValidator(new QRegularExpressionValidator(number, m_secondField));
+        m_firstField->setValidator(new NumberFieldValidator(m_firstField));
+        m_secondField->setValidator(new NumberFieldValidator(m_secondField));
         m_matchCase->hide();
         m_note->hide();
     }

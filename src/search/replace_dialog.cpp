@@ -28,13 +28,13 @@ ReplaceDialog::ReplaceDialog(Document& document, Prompts& prompts, QWidget* owne
     setWindowTitle(replace);
     setModal(false);
 
-    auto* searchLabel = new QLabel(QStringLiteral("查找内容(N)："), this);
+    auto* searchLabel = new QLabel(QStringLiteral("查找内容(&N)："), this);
     m_searchText = new QLineEdit(this);
     m_searchText->setObjectName(QStringLiteral("searchText"));
     m_searchText->setMinimumWidth(280);
     searchLabel->setBuddy(m_searchText);
 
-    auto* replacementLabel = new QLabel(QStringLiteral("替换为(P)："), this);
+    auto* replacementLabel = new QLabel(QStringLiteral("替换为(&P)："), this);
     m_replacementText = new QLineEdit(this);
     m_replacementText->setObjectName(QStringLiteral("replacementText"));
     replacementLabel->setBuddy(m_replacementText);

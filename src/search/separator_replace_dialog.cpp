@@ -84,8 +84,10 @@ SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Prompts& prom
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, const QString& caption, const QString& prefix) {
         RowFields fields;
-        grid->addWidget(new QLabel(caption, this), row, 0);
+        auto* label = new QLabel(caption, this);
+        grid->addWidget(label, row, 0);
         fields.before = new QLineEdit(this);
+        label->setBuddy(fields.before);
         fields.before->setObjectName(prefix + QStringLiteral("Before"));
         grid->addWidget(fields.before, row, 1);
         auto* separator =
@@ -98,7 +100,7 @@ SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Prompts& prom
         return fields;
     };
     m_search = addRow(0, QStringLiteral("寻找文本："), QStringLiteral("search"));
-    m_replacement = addRow(1, QStringLiteral("替换为(P)："), QStringLiteral("replacement"));
+    m_replacement = addRow(1, QStringLiteral("替换为(&P)："), QStringLiteral("replacement"));
 
     m_matchCase = new QCheckBox(QStringLiteral("是否区分大小写"), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));

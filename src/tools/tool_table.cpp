@@ -523,6 +523,27 @@ const ToolSpec* FindCommandTool(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+constexpr char kInputEncodings[] = "ansi, utf-8 or utf-16";
+constexpr char kOutputEncodings[] = "ansi, utf-8, utf-8-bom, utf-16le or utf-16be";
+
+// The encoding a value of --encoding (or --output-encoding) names.
+std::optional<FileEncoding> EncodingArgument(std::string_view value, bool output) {
+    if (value == "ansi") return FileEncoding::Ansi;
+    if (value == "utf-8") return FileEncoding::Utf8;
+    if (!output) {
+        if (value == "utf-16") return FileEncoding::Utf16Le;
+        return std::nullopt;
+    }
+    if (value == "utf-8-bom") return FileEncoding::Utf8Bom;
+    if (value == "utf-16le") return FileEncoding::Utf16Le;
+    if (value == "utf-16be") return FileEncoding::Utf16Be;
+    return std::nullopt;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                                        const ArgumentToDocument& toDocument) {
     if (args.empty()) return Error("no tool given (--help lists them)");
@@ -570,6 +591,17 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
             }
             call.target = OutputTarget::File;
             call.outputPath = *path;
+        } else if (name == "--encoding" || name == "--output-encoding") {
+            const bool output = name == "--output-encoding";
+            const auto value = takeValue();
+            if (!value) return Error(missing);
+            const std::optional<FileEncoding> encoding = EncodingArgument(*value, output);
+            if (!encoding) {
+                return Error("option " + std::string(name) + " takes " +
+                             (output ? kOutputEncodings : kInputEncodings) + ", not '" + *value +
+                             "'");
+            }
+            (output ? call.outputEncoding : call.encoding) = encoding;
         } else if (name == "--in-place" || name == "--backup" || name == "--truncate") {
             if (const auto error = noValue()) return Error(*error);
             if (name == "--backup") {
@@ -651,10 +683,20 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
 std::string ToolListHelp() {
     std::string help =
         "Usage: scribbet-tool TOOL [OPTIONS] [FILE]\n"
-        "Applies one text tool of the Scribbet editor to a GBK document and writes the\n"
-        "resulting bytes. FILE (or standard input, also as '-') is read as the editor\n"
-        "loads a file: the text ends at the first 0x00 or 0x1A at a character start.\n"
-        "Option values are typed as in the tool's window and converted to GBK.\n"
+        "Applies one text tool of the Scribbet editor to a document and writes the\n"
+        "result. FILE (or standard input, also as '-') is read as the editor opens a\n"
+        "file: its encoding is detected (a UTF-8 or UTF-16 byte-order mark, or UTF-8\n"
+        "whose characters read as text; else ANSI, that is GBK/GB18030), it is\n"
+        "converted to the code page, and the text ends at the first 0x00 or 0x1A at a\n"
+        "character start. Option values are typed as in the tool's window and\n"
+        "converted to the same code page, so Chinese options match in any encoding.\n"
+        "The result is written in the encoding the input was read as; an unchanged\n"
+        "text gives back the same bytes. A file that would not convert exactly is\n"
+        "refused, and nothing is written.\n"
+        "  --encoding ansi|utf-8|utf-16   read the input as this encoding instead\n"
+        "  --output-encoding ansi|utf-8|utf-8-bom|utf-16le|utf-16be\n"
+        "                   write the result in this encoding instead (generators\n"
+        "                   write ANSI unless told)\n"
         "\n"
         "Output:\n"
         "  (default)        standard output\n"

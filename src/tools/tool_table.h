@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_encoding.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -94,6 +95,11 @@ struct ToolCall {
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
     bool truncate = false;   // --in-place may drop what follows the text's end
+    // --encoding: the input read as this (Utf8 and Utf16Le follow a
+    // byte-order mark where it stands); nothing: detected as the editor does.
+    std::optional<FileEncoding> encoding;
+    // --output-encoding: the result written as this; nothing: as the input.
+    std::optional<FileEncoding> outputEncoding;
     bool help = false;       // the tool's --help: nothing else is done
 
     [[nodiscard]] bool HasFlag(std::string_view flag) const;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "cli/encoded_cases.h"
 #include "cli/refusal_cases.h"
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
@@ -76,6 +77,101 @@ TEST_P(ToolCaseTest, StandardInputAndOutputFileGiveTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolCaseTest, ::testing::ValuesIn(ToolCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class EncodedCaseTest : public ToolProgramTest,
+                        public ::testing::WithParamInterface<EncodedToolCase> {
+protected:
+    void SetUp() override {
+        ToolProgramTest::SetUp();
+        if (!SCRIBBET_HAVE_ICONV) GTEST_SKIP() << "no glibc iconv to convert with";
+    }
+};
+
+TEST_P(EncodedCaseTest, IsReadAndWrittenInTheFilesEncoding) {
+    const EncodedToolCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (FindCommandTool(args[0])->readsInput) args.push_back(Put("in.txt", c.input));
+    const ToolRun run = Run(args);
+    if (!c.expected) {
+        // A result cut inside a character cannot be written as Unicode.
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, *c.expected);
+    if (!FindCommandTool(args[0])->readsInput) return;
+    // In place: the file itself, in its own encoding.
+    args.push_back("--in-place");
+    EXPECT_EQ(Run(args).status, 0);
+    EXPECT_EQ(Get("in.txt"), *c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, EncodedCaseTest, ::testing::ValuesIn(EncodedToolCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Real Chinese text: the Chinese vim tutor, when installed, in each encoding.
+TEST_F(ToolProgramTest, AnUnchangedTextComesBackByteForByteInEveryEncoding) {
+    const std::filesystem::path tutor = "/usr/share/vim/vim90/tutor/tutor.zh_cn.utf-8";
+    if (!std::filesystem::exists(tutor)) GTEST_SKIP() << "no Chinese tutor installed";
+    const std::string utf8 = ReadAll(tutor);
+    const std::optional<std::string> gbk = IconvConvert(utf8, "UTF-8", "GB18030");
+    ASSERT_TRUE(gbk);
+    for (const char* encoding : {"UTF-8", "UTF-8-BOM", "UTF-16LE"}) {
+        const std::optional<std::string> file = AsFile(*gbk, encoding);
+        ASSERT_TRUE(file);
+        const std::string path = Put("tutor.txt", *file);
+        // Nothing matches: the text is unchanged, and so are the bytes.
+        ToolRun run = Run({"replace", "--find", "不会出现的句子", "--with", "x", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out == *file) << encoding;
+        // A Chinese option matches inside the converted text.
+        run = Run({"replace", "--find", "。", "--with", "．", path, "--in-place"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string replaced = *gbk;
+        for (std::size_t at = 0; (at = replaced.find("\xA1\xA3", at)) != std::string::npos;) {
+            // Only at character starts: count the high bytes before it.
+            std::size_t run = 0;
+            while (run < at && static_cast<unsigned char>(replaced[at - run - 1]) >= 0x80) ++run;
+            if (run % 2 == 0) replaced.replace(at, 2, "\xA3\xAE");
+            at += 2;
+        }
+        EXPECT_TRUE(Get("tutor.txt") == AsFile(replaced, encoding)) << encoding;
+    }
+}
+
+TEST_F(ToolProgramTest, AFileNotInTheGivenEncodingIsRefusedAndLeftAlone) {
+    const std::string gbk = "\xD6\xD0\xCE\xC4\r\n";  // 中文
+    const std::string path = Put("g.txt", gbk);
+    for (const char* encoding : {"utf-8", "utf-16"}) {
+        const ToolRun run = Run({"upper", "--encoding", encoding, "--in-place", path});
+        EXPECT_EQ(run.status, 1) << encoding;
+        EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+        EXPECT_EQ(Get("g.txt"), gbk);
+    }
+    // Valid UTF-8 holding a code point that stands for undecodable bytes
+    // would not come back as itself.
+    const std::string privatePlane = "\xE4\xB8\xAD\xF3\xB0\x80\x80";
+    Put("p.txt", privatePlane);
+    const ToolRun run = Run({"upper", "--encoding", "utf-8", "--in-place", Path("p.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Get("p.txt"), privatePlane);
+}
+
+TEST_F(ToolProgramTest, OutputEncodingOverridesTheInputs) {
+    const std::string path = Put("u.txt", "\xE4\xB8\xAD a\r\n");  // 中 a, UTF-8
+    ToolRun run = Run({"upper", "--output-encoding", "ansi", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\xD6\xD0 A\r\n");
+    run = Run({"upper", "--output-encoding", "utf-16be", path});
+    EXPECT_EQ(run.out, std::string("\xFE\xFF\x4E\x2D\0 \0A\0\r\0\n", 12));
+    // GBK read as ANSI explicitly, though it were valid UTF-8: 小学 reads Сѧ.
+    Put("g.txt", "\xD0\xA1\xD1\xA7");
+    run = Run({"replace", "--find", "学", "--with", "x", "--encoding", "ansi", Path("g.txt")});
+    EXPECT_EQ(run.out, "\xD0\xA1x");
+}
 
 TEST_F(ToolProgramTest, EveryToolHasACase) {
     for (const ToolSpec& tool : CommandTools()) {

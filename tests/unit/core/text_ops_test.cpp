@@ -6,7 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/clock.h"
+#include "core/clock.h"
+#include "platform/system_clock.h"
 
 namespace scribbet {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "core/code_page.h"
 #include "generate/random.h"
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace scribbet {
 namespace {

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/clock.h"
 #include "core/memory_document.h"
-#include "platform/clock.h"
 
 namespace scribbet {
 namespace {
