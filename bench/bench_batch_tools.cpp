@@ -12,6 +12,7 @@
 
 #include "batch/merge_split.h"
 #include "bench_text.h"
+#include "platform/local_files.h"
 
 namespace fs = std::filesystem;
 using namespace scribbet;

@@ -21,11 +21,11 @@
 #include <functional>
 #include <string>
 
+#include "bench_text.h"
 #include "core/code_page.h"
 #include "core/file_commands.h"
 #include "platform/edit_area.h"
-#include "platform/files.h"
-#include "bench_text.h"
+#include "platform/local_files.h"
 
 using namespace scribbet;
 

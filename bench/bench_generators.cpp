@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
     AnsiText accounts;
     const double accountSeconds = bench::BestSeconds([&] {
         RandomSource source(clock);  // fresh each run: the same lines every time
-        accounts = GenerateAccounts(source, Accounts(count));
+        accounts = GenerateAccounts(source, Accounts(count)).value();
     });
     AnsiText copies;
     const double templateSeconds = bench::BestSeconds([&] {
         VariableTable table = Table(count);
-        copies = GenerateTemplateText(kTemplate, table);
+        copies = GenerateTemplateText(kTemplate, table).value();
     });
     const double accountWrite = SetTextSeconds(accounts);
     const double templateWrite = SetTextSeconds(copies);

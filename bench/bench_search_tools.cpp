@@ -78,16 +78,16 @@ int main(int argc, char** argv) {
 
     const std::string chinese = "\xD6\xD0\xCE\xC4";      // 中文
     const std::string replacement = "\xBA\xBA\xD3\xEF";  // 汉语
-    Time("BasicReplace", [&] { return BasicReplace(text, chinese, replacement, true).size(); });
+    Time("BasicReplace", [&] { return BasicReplace(text, chinese, replacement, true)->size(); });
     Time("BasicReplaceIgnoreCase",
-         [&] { return BasicReplace(text, "scribbet", "X", false).size(); });
+         [&] { return BasicReplace(text, "scribbet", "X", false)->size(); });
     Time("SeparatorReplace", [&] {
         const SeparatorReplaceFields joinParagraphs{{"", true, ""}, {"", false, ""}, false};
-        return SeparatorReplace(text, kLineBreakSeparator, joinParagraphs).size();
+        return SeparatorReplace(text, kLineBreakSeparator, joinParagraphs)->size();
     });
     Time("TabReplace", [&] {
         const SeparatorReplaceFields tabsToSpaces{{"", true, ""}, {" ", false, ""}, false};
-        return SeparatorReplace(text, kTabSeparator, tabsToSpaces).size();
+        return SeparatorReplace(text, kTabSeparator, tabsToSpaces)->size();
     });
     Time("RegexReplace", [&] { return RegexReplace(text, "\\d+", "#", true).text->size(); });
     Time("RegexExtract", [&] { return RegexExtract(text, "(\\d+)", true).text->size(); });

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench_text.h"
-#include "platform/files.h"
+#include "platform/local_files.h"
 
 namespace fs = std::filesystem;
 using namespace scribbet;

@@ -7,8 +7,11 @@ PACKAGES="
   cmake g++ make pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
   libboost-regex-dev libcurl4-openssl-dev libgtest-dev python3
+  libicu-dev locales-all
   qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick xdotool
+  dpkg-dev file
+  poppler-utils clang-14 libclang-rt-14-dev
 "
 
 missing=""

@@ -13,7 +13,11 @@ Editor::Editor(const Services& services)
     WireSearchTools(*m_window, m_services);
     WireReshapeTools(*m_window, m_services);
     WireParagraphTools(*m_window, m_services);
-    WireGenerators(*m_window, m_services);
+    // The run's one random source: every generator and the shuffle draw from
+    // it, so its seeding counter keeps growing across windows.
+    auto random = std::make_shared<RandomSource>(m_services.clock);
+    WireParagraphOrderTools(*m_window, random);
+    WireGenerators(*m_window, m_services, random);
     WireBatchTools(*m_window, m_services);
     WireWebTools(*m_window, m_services);
     // Last: it watches the commands and windows the others set up.
@@ -29,7 +33,11 @@ void Editor::WireSearch() {
         window.Tools().Open(
             "find",
             [this, &window, &prompts](QWidget* owner) {
-                return new FindDialog(m_findSettings, window.Edit(), prompts, owner);
+                auto* dialog = new FindDialog(m_findSettings, window.Edit(), prompts, owner);
+                // F3 and Shift+F3 go on searching while the find window is in front.
+                dialog->addAction(window.Action("search.next"));
+                dialog->addAction(window.Action("search.previous"));
+                return dialog;
             },
             WindowOwner::MainWindow);
     });

@@ -9,7 +9,7 @@
 #include <QObject>
 
 #include "core/main_window.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QAbstractButton;
 class QLabel;

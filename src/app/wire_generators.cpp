@@ -8,10 +8,8 @@
 
 namespace scribbet {
 
-void WireGenerators(MainWindow& window, const Services& services) {
-    // The run's one random source: every generator draws from it, so its
-    // seeding counter keeps growing across windows.
-    auto random = std::make_shared<RandomSource>(services.clock);
+void WireGenerators(MainWindow& window, const Services& services,
+                    std::shared_ptr<RandomSource> random) {
     Prompts& prompts = services.prompts;
 
     window.SetCommand("generate.template", [&window, &prompts] {
@@ -22,19 +20,19 @@ void WireGenerators(MainWindow& window, const Services& services) {
             },
             WindowOwner::None);
     });
-    window.SetCommand("generate.accounts", [&window, random] {
+    window.SetCommand("generate.accounts", [&window, &prompts, random] {
         window.Tools().Open(
             "generate.accounts",
-            [&window, random](QWidget* parent) {
-                return new AccountPasswordDialog(window.Edit(), random, parent);
+            [&window, &prompts, random](QWidget* parent) {
+                return new AccountPasswordDialog(window.Edit(), prompts, random, parent);
             },
             WindowOwner::None);
     });
-    window.SetCommand("generate.randomText", [&window, random] {
+    window.SetCommand("generate.randomText", [&window, &prompts, random] {
         window.Tools().Open(
             "generate.randomText",
-            [&window, random](QWidget* parent) {
-                return new RandomTextDialog(window.Edit(), random, parent);
+            [&window, &prompts, random](QWidget* parent) {
+                return new RandomTextDialog(window.Edit(), prompts, random, parent);
             },
             WindowOwner::None);
     });

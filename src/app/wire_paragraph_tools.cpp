@@ -1,7 +1,9 @@
 #include "app/wiring.h"
+#include "reshape/paragraph_order_dialog.h"
 #include "reshape/paragraph_part_dialog.h"
 #include "reshape/paragraph_select_dialog.h"
 #include "reshape/sequence_dialog.h"
+#include "reshape/text_count_dialog.h"
 
 namespace scribbet {
 
@@ -28,10 +30,29 @@ void WireParagraphTools(MainWindow& window, const Services& services) {
             "paragraphPart", [](QWidget* parent) { return new ParagraphPartDialog(parent); },
             WindowOwner::None);
     });
-    window.SetCommand("paragraphs.select", [&window] {
+    window.SetCommand("paragraphs.select", [&window, &services] {
         window.Tools().Open(
             "paragraphSelect",
-            [&window](QWidget* parent) { return new ParagraphSelectDialog(window.Edit(), parent); },
+            [&window, &services](QWidget* parent) {
+                return new ParagraphSelectDialog(window.Edit(), services.prompts, parent);
+            },
+            WindowOwner::None);
+    });
+}
+
+void WireParagraphOrderTools(MainWindow& window, std::shared_ptr<RandomSource> random) {
+    window.SetCommand("paragraphs.order", [&window, random] {
+        window.Tools().Open(
+            "paragraphOrder",
+            [&window, random](QWidget* parent) {
+                return new ParagraphOrderDialog(window.Edit(), random, parent);
+            },
+            WindowOwner::None);
+    });
+    window.SetCommand("text.count", [&window] {
+        window.Tools().Open(
+            "textCount",
+            [&window](QWidget* parent) { return new TextCountDialog(window.Edit(), parent); },
             WindowOwner::None);
     });
 }

@@ -12,27 +12,34 @@ void WireSearchTools(MainWindow& window, const Services& services) {
     Document& document = window.Edit();
     ToolWindows& tools = window.Tools();
     Clock& clock = services.clock;
+    Prompts& prompts = services.prompts;
 
-    window.SetCommand("replace.basic", [&document, &tools] {
+    window.SetCommand("replace.basic", [&document, &tools, &prompts] {
         tools.Open(
-            "replace", [&document](QWidget* owner) { return new ReplaceDialog(document, owner); },
+            "replace",
+            [&document, &prompts](QWidget* owner) {
+                return new ReplaceDialog(document, prompts, owner);
+            },
             WindowOwner::MainWindow);
     });
-    window.SetCommand("replace.lineBreak", [&document, &tools] {
+    window.SetCommand("replace.lineBreak", [&document, &tools, &prompts] {
         tools.Open(
             "replace.lineBreak",
-            [&document](QWidget* parent) { return new LineBreakReplaceDialog(document, parent); },
+            [&document, &prompts](QWidget* parent) {
+                return new LineBreakReplaceDialog(document, prompts, parent);
+            },
             WindowOwner::None);
     });
-    window.SetCommand("replace.tab", [&document, &tools] {
+    window.SetCommand("replace.tab", [&document, &tools, &prompts] {
         tools.Open(
             "replace.tab",
-            [&document](QWidget* parent) { return new TabReplaceDialog(document, parent); },
+            [&document, &prompts](QWidget* parent) {
+                return new TabReplaceDialog(document, prompts, parent);
+            },
             WindowOwner::None);
     });
     // Both commands share one window: choosing the other while it is open
     // changes only what its button does.
-    Prompts& prompts = services.prompts;
     auto openRegex = [&document, &tools, &prompts](int mode) {
         tools.SetToolMode(mode);
         tools.Open(

@@ -25,9 +25,10 @@ void WireWebTools(MainWindow& window, const Services& services) {
     window.SetCommand("script.bat", [&window, services] {
         RunScript(kBatScript, window.Edit(), services.files, services.shell, services.prompts);
     });
-    window.SetCommand("file.print", [&window] {
+    window.SetCommand("file.print", [&window, services] {
         DialogPrintSetup setup;
-        PrintDocument(window.Edit(), setup, &window);
+        const std::string message = PrintOutcomeMessage(PrintDocument(window.Edit(), setup, &window).outcome);
+        if (!message.empty()) services.prompts.ShowMessage(MessageKind::Error, message);
     });
 }
 

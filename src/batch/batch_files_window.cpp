@@ -73,7 +73,7 @@ constexpr char kNoKey[] = "未填写需要增删的文本！";
 constexpr char kHeaderFooterFailed[] = "以下文件未能修改：";
 
 constexpr char kTargetGroup[] = "目标编码";
-constexpr char kToAnsi[] = "ANSI (GBK)";
+constexpr char kToAnsi[] = "ANSI (GBK/GB18030)";
 constexpr char kToUtf8[] = "UTF-8";
 constexpr char kToUtf8Bom[] = "UTF-8 (带BOM)";
 constexpr char kConvert[] = "转换";
@@ -180,15 +180,19 @@ BatchFilesWindow::BatchFilesWindow(Files& files, Prompts& prompts, const Clock& 
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    UseToolWindowKeys(*this);
 }
 
 void BatchFilesWindow::ShowPage(BatchPage page) {
     m_pages->setCurrentIndex(static_cast<int>(page));
     ToolWindows::BringToFront(*this);
+    FocusFirstField(*m_pages->currentWidget());
 }
 
-QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list) {
-    auto* group = new QGroupBox(Text(kFileList));
+QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list, QWidget* page) {
+    // Made in its page first, so that Tab reaches the list before the
+    // options beside it, as they are laid out.
+    auto* group = new QGroupBox(Text(kFileList), page);
     list = new QListWidget(group);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -220,7 +224,7 @@ QWidget* BatchFilesWindow::MakeFileList(const QString& name, QListWidget*& list)
 
 QWidget* BatchFilesWindow::MakeMergeSplitPage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("mergeSplitList"), m_mergeSplitList);
+    QWidget* files = MakeFileList(QStringLiteral("mergeSplitList"), m_mergeSplitList, page);
 
     auto* separatorGroup = new QGroupBox(Text(kSeparatorGroup), page);
     m_lineBreak = new QRadioButton(Text(kLineBreak), separatorGroup);
@@ -240,6 +244,7 @@ QWidget* BatchFilesWindow::MakeMergeSplitPage() {
     m_outputFolder->setReadOnly(true);
     auto* chooseFolder = Button(kChooseFolder, "chooseFolder", page);
     auto* merge = Button(kMerge, "merge", page);
+    merge->setDefault(true);  // Enter in a field of this page
     auto* split = Button(kSplit, "split", page);
 
     auto* actions = new QHBoxLayout;
@@ -266,7 +271,7 @@ QWidget* BatchFilesWindow::MakeMergeSplitPage() {
 
 QWidget* BatchFilesWindow::MakeHeaderFooterPage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("headerFooterList"), m_headerFooterList);
+    QWidget* files = MakeFileList(QStringLiteral("headerFooterList"), m_headerFooterList, page);
 
     auto* modeGroup = new QGroupBox(Text(kModeGroup), page);
     m_addMode = new QRadioButton(Text(kAddMode), modeGroup);
@@ -298,6 +303,7 @@ QWidget* BatchFilesWindow::MakeHeaderFooterPage() {
     m_backup = new QCheckBox(Text(kBackup), page);
     m_backup->setObjectName(QStringLiteral("backup"));
     auto* run = Button(kRun, "run", page);
+    run->setDefault(true);  // Enter in a field of this page
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(run);
@@ -320,7 +326,7 @@ QWidget* BatchFilesWindow::MakeHeaderFooterPage() {
 
 QWidget* BatchFilesWindow::MakeConversionPage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("conversionList"), m_conversionList);
+    QWidget* files = MakeFileList(QStringLiteral("conversionList"), m_conversionList, page);
 
     auto* targetGroup = new QGroupBox(Text(kTargetGroup), page);
     m_toAnsi = new QRadioButton(Text(kToAnsi), targetGroup);
@@ -338,6 +344,7 @@ QWidget* BatchFilesWindow::MakeConversionPage() {
     m_conversionBackup = new QCheckBox(Text(kBackup), page);
     m_conversionBackup->setObjectName(QStringLiteral("conversionBackup"));
     auto* convert = Button(kConvert, "convert", page);
+    convert->setDefault(true);  // Enter in a field of this page
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(convert);
@@ -358,7 +365,7 @@ QWidget* BatchFilesWindow::MakeConversionPage() {
 
 QWidget* BatchFilesWindow::MakeRecipePage() {
     auto* page = new QWidget;
-    QWidget* files = MakeFileList(QStringLiteral("recipeList"), m_recipeList);
+    QWidget* files = MakeFileList(QStringLiteral("recipeList"), m_recipeList, page);
 
     auto* recipeGroup = new QGroupBox(Text(kRecipeGroup), page);
     m_recipePath = new QLineEdit(recipeGroup);

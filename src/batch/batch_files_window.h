@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "batch/batch_outcome.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/prompts.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -40,7 +40,7 @@ public:
 
 private:
     // A list framed by its group, with its add, delete and clear buttons.
-    QWidget* MakeFileList(const QString& name, QListWidget*& list);
+    QWidget* MakeFileList(const QString& name, QListWidget*& list, QWidget* page);
     QWidget* MakeMergeSplitPage();
     QWidget* MakeHeaderFooterPage();
     QWidget* MakeConversionPage();

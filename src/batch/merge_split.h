@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "batch/batch_outcome.h"
+#include "core/files.h"
 #include "core/text_ops.h"
-#include "platform/files.h"
 #include "core/progress.h"
 
 namespace scribbet {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/progress.h"
-#include "platform/files.h"
+#include "platform/local_files.h"
 #include "tools/recipe.h"
 
 namespace scribbet {

@@ -14,7 +14,7 @@ const char* FaultReason(FileFault fault) {
         case FileFault::NotLossless:
             break;
     }
-    return "not converted (bytes that would not survive the conversion)";
+    return "not converted (not in that encoding, or bytes that would not survive the conversion)";
 }
 
 }  // namespace
@@ -33,6 +33,18 @@ ParsedConvertEncoding ParseConvertEncoding(const std::vector<std::string>& args)
             call.help = true;
         } else if (arg == "--backup") {
             call.backup = true;
+        } else if (arg == "--from") {
+            if (i + 1 == args.size()) return {std::nullopt, "--from needs ansi, utf-8 or utf-16"};
+            const std::string& from = args[++i];
+            if (from == "ansi") {
+                call.source = FileEncoding::Ansi;
+            } else if (from == "utf-8") {
+                call.source = FileEncoding::Utf8;
+            } else if (from == "utf-16") {
+                call.source = FileEncoding::Utf16Le;
+            } else {
+                return {std::nullopt, "--from takes ansi, utf-8 or utf-16, not '" + from + "'"};
+            }
         } else if (arg == "--to") {
             if (i + 1 == args.size()) return {std::nullopt, "--to needs ansi, utf-8 or utf-8-bom"};
             const std::string& to = args[++i];
@@ -57,17 +69,22 @@ ParsedConvertEncoding ParseConvertEncoding(const std::vector<std::string>& args)
 }
 
 std::string ConvertEncodingSummary() {
-    return "  convert-encoding  convert files between GBK and UTF-8 in place "
+    return "  convert-encoding  convert files between ANSI (GBK/GB18030) and UTF-8 in place "
            "(convert-encoding --help)\n";
 }
 
 std::string ConvertEncodingHelp() {
-    return "Usage: scribbet-tool convert-encoding --to ansi|utf-8|utf-8-bom [--backup] FILE...\n"
-           "Converts each FILE in place between GBK (ansi) and UTF-8, with or without\n"
-           "byte-order mark, keeping the file (its links, owner and permissions). A file's encoding is detected: a UTF-8 or UTF-16\n"
-           "byte-order mark, or valid UTF-8 with a multi-byte sequence; else it is GBK.\n"
+    return "Usage: scribbet-tool convert-encoding --to ansi|utf-8|utf-8-bom [--from ENCODING]\n"
+           "                                      [--backup] FILE...\n"
+           "Converts each FILE in place between ANSI and UTF-8, with or without byte-order\n"
+           "mark, keeping the file (its links, owner and permissions). ANSI is GBK;\n"
+           "characters GBK cannot hold are written as GB18030 four-byte codes, which\n"
+           "programs that only know GBK cannot read. A file's encoding is detected as the\n"
+           "editor detects it (a byte-order mark, or UTF-8 whose characters read as text;\n"
+           "else GBK), and each converted file is reported with the encoding it was read as.\n"
            "A file already in the target encoding is left alone; one whose bytes would\n"
            "not survive the conversion (invalid sequences, a zero byte) is skipped.\n"
+           "  --from ansi|utf-8|utf-16  read every FILE as this encoding instead\n"
            "  --backup         keep the old bytes of each converted file in FILE.bak (a new\n"
            "                   file: a link at that name is replaced, never followed)\n"
            "The status is 1 when any file was skipped or failed, 2 for a bad command line.\n";
@@ -75,7 +92,15 @@ std::string ConvertEncodingHelp() {
 
 ConversionReport ReportConversion(const ConversionOutcome& outcome) {
     ConversionReport report;
-    for (const std::string& path : outcome.converted) report.lines.append("converted: ").append(path).append("\n");
+    for (std::size_t i = 0; i < outcome.converted.size(); ++i) {
+        const FileEncoding from =
+            i < outcome.convertedFrom.size() ? outcome.convertedFrom[i] : FileEncoding::Ansi;
+        report.lines.append("converted from ")
+            .append(from == FileEncoding::Ansi ? "ANSI" : EncodingName(from))
+            .append(": ")
+            .append(outcome.converted[i])
+            .append("\n");
+    }
     for (const std::string& path : outcome.unchanged) report.lines.append("unchanged: ").append(path).append("\n");
     for (const FileFailure& failure : outcome.failed) {
         report.errors.append(FaultReason(failure.fault)).append(": ").append(failure.path);

@@ -14,6 +14,7 @@ inline constexpr char kConvertEncodingCommand[] = "convert-encoding";
 
 struct ConvertEncodingCall {
     EncodingTarget target = EncodingTarget::Ansi;
+    std::optional<FileEncoding> source;  // --from; nothing: detected
     bool backup = false;
     bool help = false;
     std::vector<std::string> paths;
@@ -32,8 +33,9 @@ struct ParsedConvertEncoding {
 // The line of the command in the list of tools.
 [[nodiscard]] std::string ConvertEncodingSummary();
 
-// One line per file: "converted: PATH", "unchanged: PATH" (already in the
-// target encoding); failures go to `errors` as "REASON: PATH".
+// One line per file: "converted from ENCODING: PATH", "unchanged: PATH"
+// (already in the target encoding); failures go to `errors` as
+// "REASON: PATH".
 struct ConversionReport {
     std::string lines;
     std::string errors;

@@ -18,7 +18,7 @@
 #include "core/code_page.h"
 #include "core/file_commands.h"
 #include "core/file_encoding.h"
-#include "platform/files.h"
+#include "platform/local_files.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -38,10 +38,11 @@ constexpr int kBadCommandLine = 2;
 // ANSI code page (Windows), the values are document bytes as they stand; the
 // paths, which LocalFiles takes as UTF-8, are to be converted here as well
 // before that build is shipped.
-AnsiText ArgumentToDocument(std::string_view argument) {
+std::optional<AnsiText> ArgumentToDocument(std::string_view argument) {
 #ifdef _WIN32
     return AnsiText(argument);
 #else
+    if (!IsValidUtf8(argument)) return std::nullopt;
     return EncodeAnsi(argument);
 #endif
 }
@@ -71,6 +72,22 @@ bool WriteStandardOutput(std::string_view bytes) {
     return std::fflush(stdout) == 0 && written;
 }
 
+// The document of the input as the editor opens a file: in its detected
+// encoding, or in the one given. Nothing when the bytes are not in that
+// encoding or would not come back unchanged: a tool over them could write
+// back a damaged file.
+std::optional<DecodedFile> ReadDocument(std::string_view bytes,
+                                        std::optional<FileEncoding> given) {
+    const FileEncoding encoding = given ? *given : DetectEncoding(bytes);
+    if (encoding == FileEncoding::Ansi) return DecodeFileAs(bytes, encoding);
+    std::optional<DecodedFile> decoded = DecodeFileAs(bytes, encoding);
+    // A UTF-16 file says by its mark which order its bytes are in.
+    if (!decoded && encoding == FileEncoding::Utf16Le) {
+        decoded = DecodeFileAs(bytes, FileEncoding::Utf16Be);
+    }
+    return decoded;
+}
+
 // Files converted in place: no document, no text tool.
 int RunConvertEncoding(const std::vector<std::string>& args) {
     const ParsedConvertEncoding parsed = ParseConvertEncoding(args);
@@ -81,7 +98,8 @@ int RunConvertEncoding(const std::vector<std::string>& args) {
     }
     LocalFiles files;
     const ConversionReport report = ReportConversion(
-        ConvertFiles(files, parsed.call->paths, parsed.call->target, parsed.call->backup));
+        ConvertFiles(files, parsed.call->paths, parsed.call->target, parsed.call->backup,
+                     parsed.call->source));
     std::cout << report.lines;
     std::cerr << report.errors;
     return report.errors.empty() ? 0 : kFailed;
@@ -215,11 +233,23 @@ int Run(const std::vector<std::string>& args) {
                         kFailed);
         }
     }
-    AnsiText text = bytes ? ReadTextFile(*bytes) : AnsiText();
+    const std::string inputName = call.input ? *call.input : std::string("standard input");
+    DecodedFile document;
+    if (bytes) {
+        std::optional<DecodedFile> decoded = ReadDocument(*bytes, call.encoding);
+        if (!decoded) {
+            return Fail(inputName + " is not " +
+                            EncodingName(call.encoding.value_or(DetectEncoding(*bytes))) +
+                            " that converts exactly to the code page and back; nothing "
+                            "written (--encoding ansi takes its bytes as they are)",
+                        kFailed);
+        }
+        document = std::move(*decoded);
+    }
     if (call.target == OutputTarget::InPlace && !call.truncate) {
         // Writing the file back would drop, unseen, what it holds after the
         // end of its text.
-        if (const std::optional<TextCut> cut = FindTextCut(*bytes, text, FileEncoding::Ansi)) {
+        if (const std::optional<TextCut> cut = FindTextCut(*bytes, document.text, document.encoding)) {
             return Fail(*call.input + ": the text ends at a " + (cut->stop == '\0' ? "0x00" : "0x1A") +
                             " byte after " + std::to_string(cut->shown) + " bytes; --in-place would lose the " +
                             std::to_string(cut->notShown) +
@@ -246,7 +276,7 @@ int Run(const std::vector<std::string>& args) {
             if (!finishedSignal.wait_for(lock, limit, [&] { return finished; })) progress.RequestStop();
         });
     }
-    ToolResult result = RunToolCall(timed, std::move(text));
+    ToolResult result = RunToolCall(timed, std::move(document.text));
     if (timer.joinable()) {
         {
             std::lock_guard<std::mutex> lock(finishedLock);
@@ -256,13 +286,21 @@ int Run(const std::vector<std::string>& args) {
         timer.join();
     }
     if (!result.text) return Fail(result.error, kFailed);
+    const FileEncoding outputEncoding = call.outputEncoding.value_or(document.encoding);
+    std::optional<ByteBuffer> output = EncodeFileExactly(*result.text, outputEncoding);
+    result.text.reset();
+    if (!output) {
+        return Fail(std::string("the result holds bytes that are no character, which ") +
+                        EncodingName(outputEncoding) + " cannot hold; nothing written",
+                    kFailed);
+    }
 
     switch (call.target) {
         case OutputTarget::Standard:
-            if (!WriteStandardOutput(*result.text)) return Fail("cannot write standard output", kFailed);
+            if (!WriteStandardOutput(*output)) return Fail("cannot write standard output", kFailed);
             break;
         case OutputTarget::File:
-            if (!files.WriteFile(call.outputPath, *result.text)) {
+            if (!files.WriteFile(call.outputPath, *output)) {
                 return Fail("cannot write " + call.outputPath, kFailed);
             }
             break;
@@ -271,7 +309,7 @@ int Run(const std::vector<std::string>& args) {
             if (call.backup && !files.WriteBackup(*call.input, *bytes)) {
                 return Fail("cannot write " + BackupPath(*call.input), kFailed);
             }
-            const WriteResult written = files.WriteFile(*call.input, *result.text);
+            const WriteResult written = files.WriteFile(*call.input, *output);
             if (!written) {
                 return Fail("cannot write " + *call.input +
                                 (written.oldBytesKeptIn.empty()

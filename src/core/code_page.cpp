@@ -355,6 +355,19 @@ std::string DecodeAnsi(std::string_view ansi) {
     return out;
 }
 
+bool IsValidUtf8(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* const end = p + utf8.size();
+    while (p < end) {
+        char32_t cp = 0;
+        const int length = DecodeUtf8Unit(p, end, &cp);
+        // Only a byte that starts no sequence makes a one-byte unit above 0x7F.
+        if (length == 1 && *p >= 0x80) return false;
+        p += length;
+    }
+    return true;
+}
+
 AnsiText EncodeAnsi(std::string_view utf8) {
     const Tables& t = GetTables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());

@@ -36,6 +36,11 @@ inline constexpr char32_t kUndecodableBase = 0xF0000;
 // a byte that is not valid UTF-8 becomes the form of U+FFFD.
 [[nodiscard]] AnsiText EncodeAnsi(std::string_view utf8);
 
+// Whether every byte belongs to a well-formed UTF-8 sequence (no overlong
+// form, no surrogate, nothing above U+10FFFF): text that EncodeAnsi takes
+// without putting U+FFFD in for anything.
+[[nodiscard]] bool IsValidUtf8(std::string_view utf8);
+
 // The UTF-8 offset in DecodeAnsi(ansi) of the character that holds byte
 // ansiOffset of ansi. An offset inside a character gives that character's
 // start; offsets are clamped to 0 .. size. Both offset mappings follow the

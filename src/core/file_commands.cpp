@@ -34,7 +34,8 @@ std::string TextCutQuestion(const TextCut& cut) {
 // programs that read GBK, so writing them as ANSI is the user's decision.
 std::string BeyondGbkQuestion(Pos count) {
     return "文本中有 " + std::to_string(count) +
-           " 个字符不在 GBK 字符集中，其他程序可能无法正确读取。仍然保存为 ANSI 吗？";
+           " 个字符不在 GBK 字符集中，将按 GB18030 写成四字节编码，只认 GBK "
+           "的程序可能无法正确读取。仍然保存为 ANSI (GB18030) 吗？";
 }
 
 // Whether byte `at` starts a character, the characters stepped from `from`,
@@ -225,7 +226,13 @@ void FileCommands::Open() {
     if (AskSaveChanges()) return;
     const auto chosen = m_prompts.ChooseFile(ChooserKind::Open, kOpenTitle);
     if (!chosen) return;
-    if (LoadTextFile(*chosen)) m_events.AddRecentFile(*chosen);
+    OpenPath(*chosen);
+}
+
+bool FileCommands::OpenPath(const std::string& path) {
+    if (!LoadTextFile(path)) return false;
+    m_events.AddRecentFile(path);
+    return true;
 }
 
 void FileCommands::Save() { SaveDocument(std::nullopt); }

@@ -7,8 +7,8 @@
 
 #include "core/document.h"
 #include "core/file_encoding.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
+#include "core/files.h"
+#include "core/prompts.h"
 
 namespace scribbet {
 
@@ -72,6 +72,9 @@ public:
 
     void New();
     void Open();
+    // Opens a named file as Open does after its chooser: the recent files
+    // gain it when it loads. For a file given on the command line.
+    bool OpenPath(const std::string& path);
     void Save();
     void SaveAs();
     // True when the main window is to be destroyed.

@@ -5,6 +5,7 @@
 
 #include "core/code_page.h"
 #include "core/file_commands.h"
+#include "core/text_evidence.h"
 
 namespace scribbet {
 namespace {
@@ -214,7 +215,9 @@ FileEncoding DetectEncoding(std::string_view bytes) {
         return FileEncoding::Ansi;
     }
     const Utf8Form form = CheckUtf8(bytes);
-    return form.valid && form.multiByte && !form.zero ? FileEncoding::Utf8 : FileEncoding::Ansi;
+    if (!form.valid || !form.multiByte || form.zero) return FileEncoding::Ansi;
+    // Short GBK Chinese is often valid UTF-8 too: the characters decide.
+    return ReadsAsUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Ansi;
 }
 
 std::optional<DecodedFile> DecodeFileAs(std::string_view bytes, FileEncoding encoding) {
@@ -271,9 +274,10 @@ std::optional<std::string> FileToUtf8(std::string_view bytes, FileEncoding encod
     return std::nullopt;
 }
 
-ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding) {
-    if (encoding == FileEncoding::Ansi) return ByteBuffer(text);
-    const std::string utf8 = DecodeAnsi(text);
+namespace {
+
+// The file of valid UTF-8 text in a Unicode encoding, byte-order mark included.
+ByteBuffer EncodeUnicode(const std::string& utf8, FileEncoding encoding) {
     ByteBuffer bytes;
     switch (encoding) {
         case FileEncoding::Utf8Bom:
@@ -294,7 +298,21 @@ ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding) {
         case FileEncoding::Ansi:
             break;
     }
-    return ByteBuffer(text);
+    return ByteBuffer(utf8);
+}
+
+}  // namespace
+
+ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding) {
+    if (encoding == FileEncoding::Ansi) return ByteBuffer(text);
+    return EncodeUnicode(DecodeAnsi(text), encoding);
+}
+
+std::optional<ByteBuffer> EncodeFileExactly(const AnsiText& text, FileEncoding encoding) {
+    if (encoding == FileEncoding::Ansi) return ByteBuffer(text);
+    const std::string utf8 = DecodeAnsi(text);
+    if (HasUndecodable(utf8)) return std::nullopt;
+    return EncodeUnicode(utf8, encoding);
 }
 
 Pos CountBeyondGbk(std::string_view text) {

@@ -26,10 +26,13 @@ struct DecodedFile {
     FileEncoding encoding = FileEncoding::Ansi;
 };
 
-// The encoding the bytes are in by their form: a UTF-8 byte-order mark before
-// valid UTF-8; valid UTF-8 holding at least one multi-byte sequence; a UTF-16
-// byte-order mark before whole, validly paired code units. UTF-8 with a zero
-// byte is no text, so it is Ansi; so is everything else.
+// The encoding of a file's bytes, the one detection that opening, dropping,
+// recent files, the conversion page and scribbet-tool share: a UTF-8
+// byte-order mark before valid UTF-8; a UTF-16 byte-order mark before whole,
+// validly paired code units; valid UTF-8 holding a multi-byte sequence whose
+// characters read more like text as UTF-8 than as GBK (ReadsAsUtf8: short
+// GBK Chinese is often valid UTF-8). UTF-8 with a zero byte is no text, so
+// it is Ansi; so is everything else.
 [[nodiscard]] FileEncoding DetectEncoding(std::string_view bytes);
 
 // The document of a file: converted from its detected encoding when the
@@ -47,6 +50,12 @@ struct DecodedFile {
 // included. EncodeFile(DecodeFile(b).text, DecodeFile(b).encoding) == b for
 // every file without a stop character.
 [[nodiscard]] ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding);
+
+// EncodeFile, or nothing when the encoding is Unicode and the text holds
+// bytes that decode to no character (they would become private code points
+// instead of themselves).
+[[nodiscard]] std::optional<ByteBuffer> EncodeFileExactly(const AnsiText& text,
+                                                          FileEncoding encoding);
 
 // Every character of a file in the encoding, as UTF-8, byte-order mark
 // left out and nothing cut; nothing when the bytes are not exactly that:

@@ -2,16 +2,22 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+#include <sstream>
+
 #include "core/about_window.h"
+#include "core/text_counts.h"
 
 namespace scribbet {
 namespace {
@@ -25,26 +31,64 @@ constexpr char kLineEndsTip[] = "换行符";
 constexpr char kNoLineEnds[] = "无换行";
 constexpr char kReopenAs[] = "按此编码重新打开：";
 constexpr char kSaveAs[] = "保存为此编码：";
-constexpr char kAnsiName[] = "ANSI (GBK)";
+constexpr char kAnsiName[] = "ANSI (GBK/GB18030)";
 constexpr char kUtf8Name[] = "UTF-8";
 constexpr char kUtf8BomName[] = "UTF-8 (带BOM)";
 constexpr char kMixedLineEnds[] = "混合";
 // Line ends are counted once typing pauses, not at every key.
 constexpr int kLineEndsDelayMs = 300;
+// The caret's place is shown once the keys pause: a held arrow key does not
+// count along a long line at every step.
+constexpr int kPositionDelayMs = 60;
+constexpr char kPositionText[] = "第 %1 行，第 %2 列";
+constexpr char kSelectionText[] = "已选 %1 字符，%2 字节";
+constexpr char kCountsText[] = "汉字 %1，其他字符 %2，行 %3";
+constexpr char kPositionTip[] = "光标所在行和列（一个汉字算一列）";
+constexpr char kCountsTip[] = "全文的汉字数、其他字符数（不含换行符）和行数";
 
-// Scintilla's own key bindings would take these keys before the menu does
-// (its multi-step undo, its line cut on Ctrl+L and line swap on Ctrl+T), so
-// the edit area leaves them to the menu.
-void LeaveShortcutToMenu(EditArea& editArea, const QKeySequence& sequence) {
-    if (sequence.isEmpty()) return;
-    const QKeyCombination combination = sequence[0];
-    const int key = combination.key();
-    if (key < Qt::Key_A || key > Qt::Key_Z) return;  // Scintilla binds no function keys
-    int modifiers = 0;
-    if (combination.keyboardModifiers() & Qt::ShiftModifier) modifiers |= QsciScintillaBase::SCMOD_SHIFT;
-    if (combination.keyboardModifiers() & Qt::ControlModifier) modifiers |= QsciScintillaBase::SCMOD_CTRL;
-    if (combination.keyboardModifiers() & Qt::AltModifier) modifiers |= QsciScintillaBase::SCMOD_ALT;
-    editArea.SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY, key + (modifiers << 16));
+// The names of the window's state in the settings store.
+constexpr char kGeometryName[] = "窗口位置";
+constexpr char kMaximizedName[] = "窗口最大化";
+constexpr char kWordWrapName[] = "自动换行";
+constexpr int kSmallestWindow = 200;
+
+// "x,y,width,height"; nothing for any other text or a size below the smallest.
+std::optional<QRect> ParseGeometry(const std::string& text) {
+    std::istringstream in(text);
+    int values[4];
+    char comma = ',';
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && !(in >> comma)) return std::nullopt;
+        if (comma != ',' || !(in >> values[i])) return std::nullopt;
+    }
+    in >> std::ws;
+    if (!in.eof()) return std::nullopt;
+    if (values[2] < kSmallestWindow || values[3] < kSmallestWindow) return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+// The rectangle moved and shrunk into the screen it mostly lies on, or onto
+// the primary screen when it lies on none (a screen unplugged since).
+QRect FitToScreens(const QRect& rect) {
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!best) best = QGuiApplication::primaryScreen();
+    if (!best) return rect;
+    // Room for the frame the window system puts around the window, so that
+    // its title bar stays on the screen.
+    const QRect screen = best->availableGeometry().marginsRemoved(QMargins(8, 32, 8, 8));
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(screen.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), screen.left(), screen.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), screen.top(), screen.bottom() + 1 - fitted.height()));
+    return fitted;
 }
 
 QStringList LocalPaths(const QMimeData* data) {
@@ -111,6 +155,8 @@ const std::vector<MenuEntry>& MainMenu() {
         {"&A.修正|段|插入文本|段尾", "", "paragraphs.suffix"},
         {"&A.修正|段|截取部分", "", "paragraphs.part"},
         {"&A.修正|段|删除/保留指定段", "", "paragraphs.select"},
+        {"&A.修正|段|排序/去重", "", "paragraphs.order"},
+        {"&A.修正|字数统计", "", "text.count"},
         {"&A.修正|-", "", ""},
         {"&A.修正|时间|&T.插入时间", "Ctrl+T", "time.insert"},
         {"&A.修正|时间|时分秒到秒", "", "time.toSeconds"},
@@ -185,10 +231,35 @@ MainWindow::MainWindow(const Services& services)
     m_recentFiles.ShowRecentItems();
     ShowRecentFiles();
     resize(636, 498);
+    RestoreWindowState();
 }
 
 MainWindow::~MainWindow() {
+    StoreWindowState();
     m_recentFiles.StoreRecentFiles(m_services.settings);
+}
+
+void MainWindow::RestoreWindowState() {
+    SettingsStore& settings = m_services.settings;
+    if (const auto text = settings.Read(kGeometryName)) {
+        if (const auto geometry = ParseGeometry(*text)) setGeometry(FitToScreens(*geometry));
+    }
+    if (settings.Read(kMaximizedName).value_or("") == "1") setWindowState(Qt::WindowMaximized);
+    if (settings.Read(kWordWrapName).value_or("") == "1") m_editArea->SetWordWrap(true);
+}
+
+void MainWindow::StoreWindowState() {
+    // The size it has when not maximised, so that un-maximising after the
+    // next start gives it back.
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    SettingsStore& settings = m_services.settings;
+    if (normal.isValid()) {
+        settings.Write(kGeometryName, std::to_string(normal.x()) + "," + std::to_string(normal.y()) +
+                                          "," + std::to_string(normal.width()) + "," +
+                                          std::to_string(normal.height()));
+    }
+    settings.Write(kMaximizedName, isMaximized() ? "1" : "0");
+    settings.Write(kWordWrapName, m_editArea->WordWrap() ? "1" : "0");
 }
 
 void MainWindow::BuildMenu() {
@@ -208,7 +279,6 @@ void MainWindow::BuildMenu() {
         const std::string command = entry.command;
         if (*entry.shortcut) {
             action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-            LeaveShortcutToMenu(*m_editArea, action->shortcut());
         }
         if (command.empty()) continue;
         action->setObjectName(QString::fromStdString(command));
@@ -217,11 +287,6 @@ void MainWindow::BuildMenu() {
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
         }
     }
-    // Redo keys of the edit area would break the one-step undo.
-    const char* const redo[] = {"Ctrl+Y", "Ctrl+Shift+Z"};
-    for (const char* key : redo) LeaveShortcutToMenu(*m_editArea, QKeySequence(QString::fromLatin1(key)));
-    m_editArea->SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY,
-                              QsciScintillaBase::SCK_BACK + (QsciScintillaBase::SCMOD_ALT << 16));
 }
 
 void MainWindow::BindEditorCommands() {
@@ -356,18 +421,37 @@ void MainWindow::BuildStatusBar() {
     m_lineEndsStatus = new QLabel(this);
     m_lineEndsStatus->setObjectName(QStringLiteral("lineEndsStatus"));
     m_lineEndsStatus->setToolTip(QString::fromUtf8(kLineEndsTip));
+    m_positionStatus = new QLabel(this);
+    m_positionStatus->setObjectName(QStringLiteral("positionStatus"));
+    m_positionStatus->setToolTip(QString::fromUtf8(kPositionTip));
+    m_countsStatus = new QLabel(this);
+    m_countsStatus->setObjectName(QStringLiteral("countsStatus"));
+    m_countsStatus->setToolTip(QString::fromUtf8(kCountsTip));
+    statusBar()->addWidget(m_positionStatus);
+    statusBar()->addPermanentWidget(m_countsStatus);
     statusBar()->addPermanentWidget(m_lineEndsStatus);
     statusBar()->addPermanentWidget(m_encodingStatus);
 
     m_lineEndsTimer = new QTimer(this);
     m_lineEndsTimer->setSingleShot(true);
     m_lineEndsTimer->setInterval(kLineEndsDelayMs);
-    connect(m_lineEndsTimer, &QTimer::timeout, this, &MainWindow::ShowLineEnds);
+    connect(m_lineEndsTimer, &QTimer::timeout, this, [this] {
+        ShowLineEnds();
+        ShowCounts();
+    });
+    m_positionTimer = new QTimer(this);
+    m_positionTimer->setSingleShot(true);
+    m_positionTimer->setInterval(kPositionDelayMs);
+    connect(m_positionTimer, &QTimer::timeout, this, &MainWindow::ShowPosition);
     // Whole-text changes are not told as modifications, but every change of
     // the content is told to the view before it is painted.
     connect(m_editArea, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & QsciScintillaBase::SC_UPDATE_CONTENT) m_lineEndsTimer->start();
+        if (updated & (QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_SELECTION)) {
+            m_positionTimer->start();
+        }
     });
+    ShowPosition();
     ShowEncoding(m_fileCommands.Encoding());
 }
 
@@ -378,6 +462,49 @@ void MainWindow::ShowEncoding(FileEncoding encoding) {
     m_encodingStatus->setText(QString::fromUtf8(name));
     m_lineEndsTimer->stop();
     ShowLineEnds();
+    ShowCounts();
+}
+
+void MainWindow::ShowPosition() {
+    using Sci = QsciScintillaBase;
+    const long caret = m_editArea->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = m_editArea->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
+    const long lineStart = m_editArea->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+    // Characters, not bytes or screen columns: a 汉字 and a tab are one each.
+    const long column = m_editArea->SendScintilla(Sci::SCI_COUNTCHARACTERS, lineStart, caret);
+    QString text = QString::fromUtf8(kPositionText).arg(line + 1).arg(column + 1);
+    const long start = m_editArea->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long end = m_editArea->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    if (end > start) {
+        const auto* data = reinterpret_cast<const char*>(
+            m_editArea->SendScintilla(Sci::SCI_GETRANGEPOINTER, start, end - start));
+        const DocumentCounts counts =
+            CountDocument(std::string_view(data ? data : "", data ? std::size_t(end - start) : 0));
+        // The bytes the selection takes in the file as it would be saved.
+        Pos bytes = end - start;  // the edit area holds UTF-8
+        switch (m_fileCommands.Encoding()) {
+            case FileEncoding::Ansi: bytes = m_editArea->GetSelection().length; break;
+            case FileEncoding::Utf16Le:
+            case FileEncoding::Utf16Be: bytes = 2 * counts.utf16Units; break;
+            default: break;
+        }
+        text += QStringLiteral("    ") +
+                QString::fromUtf8(kSelectionText).arg(counts.characters).arg(bytes);
+    }
+    m_positionStatus->setText(text);
+}
+
+void MainWindow::ShowCounts() {
+    // Counted in the edit area's own bytes, which spares a copy of the text.
+    const auto* data = reinterpret_cast<const char*>(
+        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto length = static_cast<std::size_t>(
+        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const DocumentCounts counts = CountDocument(std::string_view(data ? data : "", data ? length : 0));
+    m_countsStatus->setText(QString::fromUtf8(kCountsText)
+                                .arg(counts.hanzi)
+                                .arg(counts.characters - counts.hanzi - counts.lineEndChars)
+                                .arg(counts.lineEnds + 1));
 }
 
 void MainWindow::ShowLineEnds() {

@@ -9,15 +9,15 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "core/clock.h"
 #include "core/file_commands.h"
+#include "core/files.h"
+#include "core/prompts.h"
 #include "core/recent_files.h"
+#include "core/settings_store.h"
+#include "core/shell.h"
 #include "core/tool_windows.h"
 #include "platform/edit_area.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
-#include "platform/shell.h"
 
 class QAction;
 class QMenu;
@@ -74,6 +74,10 @@ public:
     // another encoding) and line-end label.
     [[nodiscard]] QToolButton& EncodingStatus() { return *m_encodingStatus; }
     [[nodiscard]] QLabel& LineEndsStatus() { return *m_lineEndsStatus; }
+    // The caret's line and column and the selection's length; the
+    // document's 汉字, other characters and lines.
+    [[nodiscard]] QLabel& PositionStatus() { return *m_positionStatus; }
+    [[nodiscard]] QLabel& CountsStatus() { return *m_countsStatus; }
 
     // Binds a menu command to what it does; a command without one does nothing.
     void SetCommand(const std::string& command, std::function<void()> action);
@@ -108,6 +112,12 @@ private:
     void LayoutMainWindow();
     void BuildStatusBar();
     void ShowLineEnds();
+    void ShowPosition();
+    void ShowCounts();
+    // The window's place, size, maximised state and word wrap of the last
+    // run, kept beside the recent files.
+    void RestoreWindowState();
+    void StoreWindowState();
 
     Services m_services;
     EditArea* m_editArea;
@@ -115,6 +125,9 @@ private:
     QToolButton* m_encodingStatus = nullptr;
     QLabel* m_lineEndsStatus = nullptr;
     QTimer* m_lineEndsTimer = nullptr;
+    QLabel* m_positionStatus = nullptr;
+    QLabel* m_countsStatus = nullptr;
+    QTimer* m_positionTimer = nullptr;
     FileCommands m_fileCommands;
     RecentFiles m_recentFiles;
     ToolWindows m_toolWindows;

@@ -1,7 +1,9 @@
 #include "core/print_document.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,11 +33,31 @@ int Margin(const QPrinter& printer) {
     return static_cast<int>(kMarginMillimetres / 25.4 * printer.resolution() + 0.5);
 }
 
+// What the dialog left in the printer, in the terms of the page layout.
+PrintChoice ChoiceOf(const QPrinter& printer) {
+    PrintChoice choice;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList()) {
+            choice.ranges.emplace_back(range.from, range.to);
+        }
+        // A range the dialog left empty still means some pages, never all.
+        if (choice.ranges.empty()) choice.ranges.emplace_back(printer.fromPage(), printer.toPage());
+    }
+    // A printer that makes copies itself gets one; a file gets them all.
+    choice.copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    choice.collate = printer.collateCopies();
+    choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    return choice;
+}
+
 }  // namespace
 
 bool DialogPrintSetup::Choose(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    // Qt's dialog shows the page range and the page order whatever its
+    // options say, so both are offered and honoured rather than ignored.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies);
     dialog.setPrintRange(QAbstractPrintDialog::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
@@ -73,10 +95,28 @@ PrintMetrics MetricsOf(QPrinter& printer) {
     return metrics;
 }
 
+const char* PrintOutcomeMessage(PrintOutcome outcome) {
+    switch (outcome) {
+        case PrintOutcome::NothingInRange: return "所选的页码范围内没有可打印的页。";
+        case PrintOutcome::NotStarted: return "无法开始打印。";
+        case PrintOutcome::Failed: return "打印未能完成。";
+        case PrintOutcome::Printed:
+        case PrintOutcome::Cancelled:
+        case PrintOutcome::Aborted: break;
+    }
+    return "";
+}
+
 PrintResult PrintDocument(const Document& document, PrintSetup& setup, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Scribbet"));
     if (!setup.Choose(printer, parent)) return {PrintOutcome::Cancelled, 0};
+
+    const AnsiText text = document.GetText();
+    const std::vector<PrintPage> pages = PaginateText(text, MetricsOf(printer));
+    const std::vector<int> sequence = PrintSequence(static_cast<int>(pages.size()), ChoiceOf(printer));
+    // Checked before the job starts, so that no empty file or sheet comes out.
+    if (sequence.empty()) return {PrintOutcome::NothingInRange, 0};
 
     QPainter painter;
     if (!painter.begin(&printer)) return {PrintOutcome::NotStarted, 0};
@@ -87,20 +127,18 @@ PrintResult PrintDocument(const Document& document, PrintSetup& setup, QWidget* 
     const int margin = Margin(printer);
     const int ascent = QFontMetrics(font, &printer).ascent();
 
-    const AnsiText text = document.GetText();
-    const std::vector<PrintPage> pages = PaginateText(text, MetricsOf(printer));
     PrintProgressWindow progress(parent);
     progress.show();
     PrintResult result{PrintOutcome::Printed, 0};
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        progress.ShowPage(static_cast<int>(i) + 1, static_cast<int>(pages.size()));
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        progress.ShowPage(static_cast<int>(i) + 1, static_cast<int>(sequence.size()));
         QCoreApplication::processEvents();
         if (progress.wasCanceled() || (i > 0 && !printer.newPage())) {
             printer.abort();
             result.outcome = PrintOutcome::Aborted;
             break;
         }
-        for (const PlacedLine& placed : pages[i]) {
+        for (const PlacedLine& placed : pages[static_cast<std::size_t>(sequence[i])]) {
             if (placed.line.length == 0) continue;
             const std::string_view bytes(text.data() + placed.line.start,
                                          static_cast<std::size_t>(placed.line.length));
@@ -109,7 +147,14 @@ PrintResult PrintDocument(const Document& document, PrintSetup& setup, QWidget* 
         }
         ++result.pages;
     }
-    painter.end();
+    const bool ended = painter.end();
+    if (result.outcome == PrintOutcome::Printed && !ended) result.outcome = PrintOutcome::Failed;
+    // A file cut short by an abort or a failed write looks like a whole
+    // printout to whoever opens it later, so it does not stay.
+    if (result.outcome != PrintOutcome::Printed && printer.outputFormat() == QPrinter::PdfFormat &&
+        !printer.outputFileName().isEmpty()) {
+        QFile::remove(printer.outputFileName());
+    }
     return result;
 }
 

@@ -18,8 +18,8 @@ public:
     virtual bool Choose(QPrinter& printer, QWidget* parent) = 0;
 };
 
-// Qt's print dialog: printer, copies and printing to a file; no page range
-// and no selection. Printing to a file without a file name asks for one.
+// Qt's print dialog: printer, copies, page range and order, printing to a
+// file; no selection. Printing to a file without a file name asks for one.
 class DialogPrintSetup final : public PrintSetup {
 public:
     bool Choose(QPrinter& printer, QWidget* parent) override;
@@ -36,18 +36,26 @@ public:
 enum class PrintOutcome {
     Printed,
     Cancelled,   // the user cancelled the setup: nothing printed
-    NotStarted,  // the job could not be started
-    Aborted,     // the user aborted the job
+    NothingInRange,  // no page of the text lies in the range chosen: nothing printed
+    NotStarted,      // the job could not be started
+    Aborted,         // the user aborted the job; a file printed to is removed
+    Failed,          // the job could not be finished; a file printed to is removed
 };
 
 struct PrintResult {
     PrintOutcome outcome = PrintOutcome::Cancelled;
-    int pages = 0;  // pages sent to the printer
+    int pages = 0;  // sheets sent to the printer, copies made by the program included
 };
 
 // The fixed layout on this printer, in its device pixels.
 [[nodiscard]] PrintMetrics MetricsOf(QPrinter& printer);
 
+// Prints the pages the setup chose, each copy the printer does not make
+// itself, in the order chosen.
 PrintResult PrintDocument(const Document& document, PrintSetup& setup, QWidget* parent);
+
+// The message for an outcome the user must hear of; empty for the others
+// (printed, cancelled, aborted by the user).
+[[nodiscard]] const char* PrintOutcomeMessage(PrintOutcome outcome);
 
 }  // namespace scribbet

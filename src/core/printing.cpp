@@ -1,5 +1,7 @@
 #include "core/printing.h"
 
+#include <algorithm>
+
 namespace scribbet {
 
 std::vector<PrintLine> CutPrintLines(std::string_view text) {
@@ -35,6 +37,27 @@ std::vector<PrintPage> PaginateText(std::string_view text, const PrintMetrics& m
         y += height + metrics.gap;
     }
     return pages;
+}
+
+std::vector<int> PrintSequence(int pageCount, const PrintChoice& choice) {
+    std::vector<int> chosen;
+    for (int page = 1; page <= pageCount; ++page) {
+        const bool inRange =
+            choice.ranges.empty() ||
+            std::any_of(choice.ranges.begin(), choice.ranges.end(),
+                        [page](const std::pair<int, int>& r) { return page >= r.first && page <= r.second; });
+        if (inRange) chosen.push_back(page - 1);
+    }
+    if (choice.lastPageFirst) std::reverse(chosen.begin(), chosen.end());
+    const int copies = std::max(choice.copies, 1);
+    std::vector<int> sequence;
+    sequence.reserve(chosen.size() * static_cast<std::size_t>(copies));
+    if (choice.collate) {
+        for (int copy = 0; copy < copies; ++copy) sequence.insert(sequence.end(), chosen.begin(), chosen.end());
+    } else {
+        for (const int page : chosen) sequence.insert(sequence.end(), static_cast<std::size_t>(copies), page);
+    }
+    return sequence;
 }
 
 }  // namespace scribbet

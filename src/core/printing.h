@@ -2,6 +2,7 @@
 // The layout of a printed document: the text cut into lines, the lines put
 // on pages from the top down. Heights are in the printer's device pixels.
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/text_ops.h"
@@ -43,5 +44,20 @@ using PrintPage = std::vector<PlacedLine>;
 // the first line of a page is put there even when it is taller than the page.
 // Lines are never wrapped. There is always at least one page.
 [[nodiscard]] std::vector<PrintPage> PaginateText(std::string_view text, const PrintMetrics& metrics);
+
+// What the print dialog asked for beyond the whole text once.
+struct PrintChoice {
+    // Pages by number from 1, each range inclusive; none: every page.
+    std::vector<std::pair<int, int>> ranges;
+    int copies = 1;             // copies the program must lay out itself
+    bool collate = true;        // whole copies one after the other, not each page n times
+    bool lastPageFirst = false;
+};
+
+// The pages to send, as indexes into the `pageCount` pages, in the order they
+// go out: only the pages in the ranges (a range past the end is cut to the
+// pages there are), each copy of them, the last first when asked. Empty when
+// no page lies in the ranges.
+[[nodiscard]] std::vector<int> PrintSequence(int pageCount, const PrintChoice& choice);
 
 }  // namespace scribbet

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 
 namespace scribbet {
 

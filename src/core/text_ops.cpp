@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace scribbet {
 namespace {
@@ -290,6 +291,21 @@ AnsiText ReplaceText(std::string_view text, std::string_view sought,
     return out;
 }
 
+Pos CountReplacements(std::string_view text, std::string_view sought, bool caseSensitive) {
+    if (text.empty() || sought.empty()) return 0;
+    const Pos length = TextLength(text);
+    const Pos size = TextLength(sought);
+    CharMatcher matcher(text, sought, !caseSensitive, 0);
+    Pos count = 0;
+    Pos done = 0;
+    for (Pos p = matcher.Next(0, length); p != kNotFound; p = matcher.Next(done, length)) {
+        ++count;
+        done = p + size;
+        matcher.RestartAt(done);
+    }
+    return count;
+}
+
 TextList SplitText(std::string_view text, std::string_view separator) {
     if (text.empty()) return {};
     if (separator.empty()) return {AnsiText(text)};
@@ -431,7 +447,19 @@ AnsiText CharFromCode(int code) {
     return AnsiText(1, c);
 }
 
-std::int32_t TextToInt(std::string_view text) {
+namespace {
+
+// The number at the start of a text as TextToInt reads it: its sign, its
+// value modulo 2^32, and whether its magnitude exceeds 2^63 - 1 or else the
+// magnitude itself.
+struct ReadNumber {
+    bool negative = false;
+    std::uint32_t wrapped = 0;
+    std::uint64_t magnitude = 0;
+    bool huge = false;
+};
+
+ReadNumber ReadLeadingNumber(std::string_view text) {
     // Reads the characters as ToHalfWidth would give them, but only as far
     // as the number goes: a field may hold a whole document.
     const Pos length = TextLength(text);
@@ -447,20 +475,48 @@ std::int32_t TextToInt(std::string_view text) {
         i += step;
         c = next();
     }
-    bool negative = false;
+    ReadNumber number;
     if (c == '+' || c == '-') {
-        negative = c == '-';
+        number.negative = c == '-';
         i += step;
         c = next();
     }
-    std::uint32_t value = 0;
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
     while (c >= '0' && c <= '9') {
-        value = value * 10u + static_cast<std::uint32_t>(c - '0');
+        const auto digit = static_cast<std::uint32_t>(c - '0');
+        number.wrapped = number.wrapped * 10u + digit;
+        if (!number.huge && number.magnitude > (kLargest - digit) / 10) number.huge = true;
+        if (!number.huge) number.magnitude = number.magnitude * 10u + digit;
         i += step;
         c = next();
     }
-    if (negative) value = 0u - value;
+    return number;
+}
+
+}  // namespace
+
+std::int32_t TextToInt(std::string_view text) {
+    const ReadNumber number = ReadLeadingNumber(text);
+    const std::uint32_t value = number.negative ? 0u - number.wrapped : number.wrapped;
     return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int64_t> TextToIntWithin(std::string_view text, std::int64_t min,
+                                            std::int64_t max) {
+    const ReadNumber number = ReadLeadingNumber(text);
+    // -2^63 itself is out of reach, which no caller needs.
+    if (number.huge) return std::nullopt;
+    const auto magnitude = static_cast<std::int64_t>(number.magnitude);
+    const std::int64_t value = number.negative ? -magnitude : magnitude;
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> TextToIntChecked(std::string_view text) {
+    const auto value = TextToIntWithin(text, std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(*value);
 }
 
 AnsiText IntToText(std::int64_t value) { return std::to_string(value); }

@@ -64,6 +64,11 @@ template <typename... Texts>
 [[nodiscard]] AnsiText ReplaceText(std::string_view text, std::string_view sought,
                                    std::string_view replacement, bool caseSensitive);
 
+// How many occurrences ReplaceText replaces: with it, the length of its
+// result is known before a byte of it is built.
+[[nodiscard]] Pos CountReplacements(std::string_view text, std::string_view sought,
+                                    bool caseSensitive);
+
 // Cut at every separator that starts at a character start. Consecutive
 // separators give empty elements, a leading one an empty first element, a
 // trailing one no empty last element; the empty text gives no elements.
@@ -86,6 +91,13 @@ template <typename... Texts>
 // Full-width digits, signs and spaces count as ASCII; the value wraps
 // modulo 2^32; no digits give 0.
 [[nodiscard]] std::int32_t TextToInt(std::string_view text);
+// The same number without the wrap: nothing when it lies outside min .. max
+// (or beyond 64 bits). A text without digits still reads as 0.
+[[nodiscard]] std::optional<std::int64_t> TextToIntWithin(std::string_view text,
+                                                          std::int64_t min, std::int64_t max);
+// What a number field or option holds: fields are 32-bit, and a number
+// beyond that range is refused rather than wrapped into another one.
+[[nodiscard]] std::optional<std::int32_t> TextToIntChecked(std::string_view text);
 [[nodiscard]] AnsiText IntToText(std::int64_t value);
 // "%.13g", independent of the locale.
 [[nodiscard]] AnsiText RealToText(double value);

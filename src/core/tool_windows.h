@@ -7,7 +7,10 @@
 #include <utility>
 
 #include <QPointer>
+#include <QValidator>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace scribbet {
 
@@ -49,6 +52,34 @@ private:
     std::map<std::string, QPointer<QWidget>> m_open;
     int m_toolMode = 0;
     std::function<void(const std::string&, QWidget&)> m_created;
+};
+
+// The keys every tool window answers the same way, on `window` and every
+// widget in it (later ones too):
+// - Escape closes the window.
+// - Enter on a focused push button presses it; Enter anywhere else but in a
+//   multi-line box presses the window's main button (its default push
+//   button), Shift+Enter the one given to SetShiftEnterButton.
+// - Alt with a letter never types: it moves to the field whose label has the
+//   letter as its mnemonic, or does nothing.
+// - Tab and Shift+Tab walk the focus chain; entering a radio-button group
+//   lands on its checked button and leaving it skips the rest of the group.
+//   A multi-line box keeps Tab as a character and Ctrl+Tab leaves it.
+void UseToolWindowKeys(QWidget& window);
+// The button Shift+Enter presses in `window`.
+void SetShiftEnterButton(QWidget& window, QAbstractButton& button);
+// Puts the focus into the first field of `area` (a window or a part of one:
+// the first editable text input in the focus chain), or else on its first
+// control.
+void FocusFirstField(QWidget& area);
+
+// A field that takes only "0" to "9" and "-": full-width digits and minus
+// signs are folded to these, any other character is left out, so a pasted
+// "1２x3" becomes "123" rather than nothing.
+class NumberFieldValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
 };
 
 }  // namespace scribbet

@@ -11,7 +11,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "generate/number_field.h"
 #include "platform/long_work.h"
 
@@ -35,16 +41,12 @@ QCheckBox* NewSwitch(const char* objectName, QWidget* parent) {
     return box;
 }
 
-int Number(const QLineEdit* field) {
-    return TextToInt(EncodeAnsi(field->text().toUtf8().toStdString()));
-}
-
 }  // namespace
 
-AccountPasswordDialog::AccountPasswordDialog(Document& document,
+AccountPasswordDialog::AccountPasswordDialog(Document& document, Prompts& prompts,
                                              std::shared_ptr<RandomSource> random,
                                              QWidget* parent)
-    : QDialog(parent), m_document(document), m_random(std::move(random)) {
+    : QDialog(parent), m_document(document), m_prompts(prompts), m_random(std::move(random)) {
     setWindowTitle(QStringLiteral("生成账号密码"));
     setModal(false);
 
@@ -101,6 +103,7 @@ AccountPasswordDialog::AccountPasswordDialog(Document& document,
     auto* generate = new QPushButton(QStringLiteral("生成"), countGroup);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setAutoDefault(false);
+    generate->setDefault(true);  // Enter in a field
     auto* countLayout = new QHBoxLayout(countGroup);
     countLayout->addWidget(m_count, 1);
     countLayout->addWidget(generate);
@@ -134,7 +137,24 @@ void AccountPasswordDialog::UpdateFields() {
     m_passwordLongest->setEnabled(m_passwordRange->isChecked());
 }
 
-AccountOptions AccountPasswordDialog::ReadOptions() const {
+std::optional<AccountOptions> AccountPasswordDialog::ReadOptions() const {
+    // The fields that the chosen ways of making the lines read; a disabled
+    // field keeps its text but plays no part.
+    std::vector<const QLineEdit*> used{m_count};
+    if (m_accountFixed->isChecked()) {
+        used.push_back(m_accountLength);
+    } else {
+        used.insert(used.end(), {m_accountShortest, m_accountLongest});
+    }
+    if (m_passwordFixed->isChecked()) {
+        used.push_back(m_passwordLength);
+    } else if (m_passwordRange->isChecked()) {
+        used.insert(used.end(), {m_passwordShortest, m_passwordLongest});
+    }
+    for (const QLineEdit* field : used) {
+        if (!NumberInRange(FieldBytes(*field), m_prompts)) return std::nullopt;
+    }
+    const auto Number = [](const QLineEdit* field) { return TextToInt(FieldBytes(*field)); };
     AccountOptions options;
     options.account.choice = m_accountFixed->isChecked() ? LengthChoice::Fixed : LengthChoice::Range;
     options.account.fixedLength = Number(m_accountLength);
@@ -156,17 +176,24 @@ AccountOptions AccountPasswordDialog::ReadOptions() const {
 }
 
 void AccountPasswordDialog::Generate() {
-    // One write: the list replaces the text as one undo step.
+    // The fields are read and checked here, before any work starts.
+    const std::optional<AccountOptions> options = ReadOptions();
+    if (!options) return;
     // The draws are made from a copy of the run's source, taken over only
-    // with the list: a cancelled run draws nothing.
+    // with the list: a cancelled or refused run draws nothing.
     auto generated = RunLong(this, "生成账号密码",
-                             [source = *m_random, options = ReadOptions()](Progress&) mutable {
-                                 AnsiText list = GenerateAccounts(source, options);
+                             [source = *m_random, options = *options](Progress&) mutable {
+                                 std::optional<AnsiText> list = GenerateAccounts(source, options);
                                  return std::make_pair(std::move(list), source);
                              });
-    if (!generated) return;
+    if (!generated) return;  // cancelled
+    if (!generated->first) {
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+        return;
+    }
     m_random->TakeStateOf(generated->second);
-    m_document.SetText(generated->first);
+    // One write: the list replaces the text as one undo step.
+    m_document.SetText(*generated->first);
 }
 
 }  // namespace scribbet

@@ -2,10 +2,12 @@
 // The account and password window: how accounts and passwords are made and
 // how many lines; "生成" replaces the document with the list.
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 #include "generate/accounts.h"
 #include "generate/random.h"
 
@@ -20,16 +22,18 @@ class AccountPasswordDialog final : public QDialog {
 
 public:
     // The document must outlive the window; the random source is the run's one.
-    AccountPasswordDialog(Document& document, std::shared_ptr<RandomSource> random,
+    AccountPasswordDialog(Document& document, Prompts& prompts, std::shared_ptr<RandomSource> random,
                           QWidget* parent);
 
 private:
     // Each choice enables its own fields and disables the others of its group.
     void UpdateFields();
-    [[nodiscard]] AccountOptions ReadOptions() const;
+    // The window's choices, or nothing once a number out of range was shown.
+    [[nodiscard]] std::optional<AccountOptions> ReadOptions() const;
     void Generate();
 
     Document& m_document;
+    Prompts& m_prompts;
     std::shared_ptr<RandomSource> m_random;
 
     QRadioButton* m_accountFixed = nullptr;

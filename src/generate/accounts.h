@@ -1,6 +1,9 @@
 #pragma once
 // Lists of random account names and passwords, one pair a line: account,
 // "————", password, CR LF.
+#include <optional>
+
+#include "core/limits.h"
 #include "core/text_ops.h"
 #include "generate/random.h"
 
@@ -34,7 +37,9 @@ struct AccountOptions {
 inline constexpr char kAccountSeparator[] = "\xA1\xAA\xA1\xAA\xA1\xAA\xA1\xAA";  // ————
 
 // Reseeds, draws all the accounts, then all the passwords, and joins them
-// into lines. A count of 0 or less gives the empty text.
-AnsiText GenerateAccounts(RandomSource& source, const AccountOptions& options);
+// into lines. A count of 0 or less gives the empty text. Nothing, before any
+// draw, when the longest list the options allow would pass `limit` bytes.
+std::optional<AnsiText> GenerateAccounts(RandomSource& source, const AccountOptions& options,
+                                         Pos limit = kMaxResultBytes);
 
 }  // namespace scribbet

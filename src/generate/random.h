@@ -6,8 +6,8 @@
 // millisecond apart.
 #include <cstdint>
 
+#include "core/clock.h"
 #include "core/text_ops.h"
-#include "platform/clock.h"
 
 namespace scribbet {
 

@@ -9,16 +9,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "generate/number_field.h"
 #include "generate/random_text.h"
 #include "platform/long_work.h"
 
 namespace scribbet {
 
-RandomTextDialog::RandomTextDialog(Document& document, std::shared_ptr<RandomSource> random,
-                                   QWidget* parent)
-    : QDialog(parent), m_document(document), m_random(std::move(random)) {
+RandomTextDialog::RandomTextDialog(Document& document, Prompts& prompts,
+                                   std::shared_ptr<RandomSource> random, QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts), m_random(std::move(random)) {
     setWindowTitle(QStringLiteral("随机文本"));
     setModal(false);
 
@@ -46,6 +47,7 @@ RandomTextDialog::RandomTextDialog(Document& document, std::shared_ptr<RandomSou
     auto* generate = new QPushButton(QStringLiteral("生成"), this);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setAutoDefault(false);
+    generate->setDefault(true);  // Enter in a field
 
     auto* lengthRow = new QHBoxLayout;
     lengthRow->addWidget(label);
@@ -67,17 +69,20 @@ void RandomTextDialog::Generate() {
     const RandomKind kind = m_letters->isChecked() ? RandomKind::Letters
                             : m_mixed->isChecked() ? RandomKind::Mixed
                                                    : RandomKind::Digits;
+    const AnsiText length = FieldBytes(*m_length);
+    if (!NumberInRange(length, m_prompts)) return;
     // Drawn from a copy of the run's source, taken over only with the text.
-    auto generated =
-        RunLong(this, "随机文本",
-                [source = *m_random, length = EncodeAnsi(m_length->text().toUtf8().toStdString()),
-                 kind](Progress&) mutable {
-                    AnsiText text = GenerateRandomText(source, length, kind);
-                    return std::make_pair(std::move(text), source);
-                });
-    if (!generated) return;
+    auto generated = RunLong(this, "随机文本", [source = *m_random, length, kind](Progress&) mutable {
+        std::optional<AnsiText> text = GenerateRandomText(source, length, kind);
+        return std::make_pair(std::move(text), source);
+    });
+    if (!generated) return;  // cancelled
+    if (!generated->first) {
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+        return;
+    }
     m_random->TakeStateOf(generated->second);
-    m_document.SetText(generated->first);
+    m_document.SetText(*generated->first);
 }
 
 }  // namespace scribbet

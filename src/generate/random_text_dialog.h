@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 #include "generate/random.h"
 
 class QLineEdit;
@@ -18,12 +19,14 @@ class RandomTextDialog final : public QDialog {
 
 public:
     // The document must outlive the window; the random source is the run's one.
-    RandomTextDialog(Document& document, std::shared_ptr<RandomSource> random, QWidget* parent);
+    RandomTextDialog(Document& document, Prompts& prompts, std::shared_ptr<RandomSource> random,
+                     QWidget* parent);
 
 private:
     void Generate();
 
     Document& m_document;
+    Prompts& m_prompts;
     std::shared_ptr<RandomSource> m_random;
     QLineEdit* m_length = nullptr;
     QRadioButton* m_digits = nullptr;

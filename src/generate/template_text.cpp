@@ -81,6 +81,19 @@ void LoadCurrentRow(const VariableTable& table, std::size_t row, TemplateFields&
     fields.pad = table[row].pad;
 }
 
+std::optional<AnsiText> TemplateNumberOutOfRange(const VariableTable& table,
+                                                 const TemplateFields& fields) {
+    if (!TextToIntChecked(fields.start)) return fields.start;
+    if (fields.padding && !TextToIntChecked(fields.pad)) return fields.pad;
+    if (table.empty()) {
+        if (!TextToIntChecked(fields.end)) return fields.end;
+        return std::nullopt;
+    }
+    const AnsiText end = StartPlusSpan(fields.start, TableSpan(table));
+    if (!TextToIntChecked(end)) return end;
+    return std::nullopt;
+}
+
 void SyncEndField(const VariableTable& table, TemplateFields& fields) {
     fields.end = StartPlusSpan(fields.start, TableSpan(table));
 }
@@ -93,8 +106,12 @@ AnsiText PadWithZeros(std::string_view value, std::int64_t width) {
     return padded;
 }
 
-AnsiText GenerateTemplateText(std::string_view templateText, VariableTable& table) {
+std::optional<AnsiText> GenerateTemplateText(std::string_view templateText, VariableTable& table,
+                                             Pos limit) {
     const std::int64_t count = table.empty() ? 1 : TableSpan(table) + 1;
+    // Every copy of a template that is not empty keeps at least one byte, as
+    // a name gives way to a number of one digit or more.
+    if (!templateText.empty() && count > limit) return std::nullopt;
 
     // Each row's counter as the start cell reads it: written back as decimal
     // after each copy and read again with TextToInt, it wraps at 32 bits.
@@ -111,25 +128,38 @@ AnsiText GenerateTemplateText(std::string_view templateText, VariableTable& tabl
     }
 
     AnsiText result;
-    if (count > 0) {
+    // An empty template gives nothing, however many copies of it are made.
+    if (count > 0 && !templateText.empty()) {
         // Only a hint: a huge count must not fail here before a byte is made.
         const std::uint64_t estimate = static_cast<std::uint64_t>(count) * (templateText.size() + 8);
         result.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(estimate, 1ull << 28)));
     }
     AnsiText copy;
-    for (std::int64_t n = 0; n < count; ++n) {
+    for (std::int64_t n = 0; n < count && !templateText.empty(); ++n) {
         copy.assign(templateText);
         // Rows in table order: a row's values may form a later row's name,
         // and the earlier row takes text that holds both names.
         for (std::size_t r = 0; r < table.size(); ++r) {
             Counter& counter = counters[r];
-            AnsiText value = IntToText(static_cast<std::int32_t>(counter.value));
-            if (counter.width) value = PadWithZeros(value, *counter.width);
-            if (!table[r].name.empty() && copy.find(table[r].name) != AnsiText::npos) {
-                copy = ReplaceText(copy, table[r].name, value, true);
+            const AnsiText& name = table[r].name;
+            if (!name.empty() && copy.find(name) != AnsiText::npos) {
+                AnsiText value = IntToText(static_cast<std::int32_t>(counter.value));
+                // A width typed by mistake must not build a number of gigabytes.
+                if (counter.width && *counter.width > limit) return std::nullopt;
+                if (counter.width) value = PadWithZeros(value, *counter.width);
+                const Pos occurrences = value.size() > name.size()
+                                            ? CountReplacements(copy, name, true)
+                                            : 0;
+                if (!ReplacementFits(TextLength(copy), occurrences,
+                                     occurrences * TextLength(name), TextLength(value),
+                                     limit - TextLength(result))) {
+                    return std::nullopt;
+                }
+                copy = ReplaceText(copy, name, value, true);
             }
             ++counter.value;
         }
+        if (TextLength(copy) > limit - TextLength(result)) return std::nullopt;
         result.append(copy);
     }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -69,13 +70,23 @@ void ClearVariables(VariableTable& table, TemplateFields& fields);
 // Copies the row's cells into the fields; the padding switch stays as it is.
 void LoadCurrentRow(const VariableTable& table, std::size_t row, TemplateFields& fields);
 
+// The number that adding or modifying a row would put into the table
+// beyond the 32-bit range, as typed (start, the first row's end, a padding
+// width in use) or as computed (start + span); nothing when all are in range.
+[[nodiscard]] std::optional<AnsiText> TemplateNumberOutOfRange(const VariableTable& table,
+                                                               const TemplateFields& fields);
+
 // After the start field changed: end field = start field + span.
 void SyncEndField(const VariableTable& table, TemplateFields& fields);
 
 // The copies of the template, joined. Every row's start ends as the plain
 // decimal text of the value it had before. A table whose row 1 ends below
-// its start gives the empty text.
-[[nodiscard]] AnsiText GenerateTemplateText(std::string_view templateText, VariableTable& table);
+// its start gives the empty text. Nothing, with the table as it was, when
+// the text would pass `limit` bytes: that is found out before a copy or a
+// padded number that would pass it is built.
+[[nodiscard]] std::optional<AnsiText> GenerateTemplateText(std::string_view templateText,
+                                                           VariableTable& table,
+                                                           Pos limit = kMaxResultBytes);
 
 // Zeros in front of value up to width bytes; a value as long or longer is
 // kept whole, and a minus sign counts as any other byte.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "generate/number_field.h"
 #include "platform/long_work.h"
 
@@ -80,6 +81,7 @@ TemplateTextDialog::TemplateTextDialog(Document& document, Prompts& prompts, QWi
     m_pad = NewNumberField("pad", Shown(initial.pad), this);
 
     auto* generate = NewButton("生成", "generate", this);
+    generate->setDefault(true);  // Enter in a field
     auto* add = NewButton("添加", "add", this);
     auto* modify = NewButton("修改", "modify", this);
     auto* remove = NewButton("删除", "delete", this);
@@ -161,6 +163,9 @@ void TemplateTextDialog::ShowTable(std::optional<std::size_t> removed) {
         item->setText(2, Shown(variable.end));
         item->setText(3, Shown(variable.pad));
     }
+    // Names share their "{@%" start: the column shows each whole.
+    m_variables->resizeColumnToContents(0);
+    if (m_variables->columnWidth(0) < kColumnWidths[0]) m_variables->setColumnWidth(0, kColumnWidths[0]);
 }
 
 std::optional<std::size_t> TemplateTextDialog::SelectedRow() const {
@@ -172,8 +177,16 @@ std::optional<std::size_t> TemplateTextDialog::SelectedRow() const {
     return first;
 }
 
+bool TemplateTextDialog::NumbersInRange(const TemplateFields& fields) {
+    const std::optional<AnsiText> wrong = TemplateNumberOutOfRange(m_table, fields);
+    if (!wrong) return true;
+    m_prompts.ShowMessage(MessageKind::Error, NumberOutOfRangeMessage(DecodeAnsi(*wrong)));
+    return false;
+}
+
 void TemplateTextDialog::Add() {
     TemplateFields fields = ReadFields();
+    if (!NumbersInRange(fields)) return;
     switch (AddVariable(m_table, fields)) {
         case AddOutcome::NameTooShort:
             m_prompts.ShowMessage(MessageKind::Warning, kTooShort);
@@ -189,7 +202,10 @@ void TemplateTextDialog::Add() {
 }
 
 void TemplateTextDialog::Modify() {
-    ModifyVariable(m_table, ReadFields(), SelectedRow());
+    const TemplateFields fields = ReadFields();
+    const std::optional<std::size_t> selected = SelectedRow();
+    if (!selected || !NumbersInRange(fields)) return;
+    ModifyVariable(m_table, fields, selected);
     ShowTable();
 }
 
@@ -225,14 +241,18 @@ void TemplateTextDialog::Generate() {
     const AnsiText templateText =
         LinesToCrLf(EncodeAnsi(m_template->toPlainText().toUtf8().toStdString()));
     // The counters advance in a copy of the table, kept only when the text
-    // is: a cancelled run leaves the window as it was.
+    // is: a cancelled or refused run leaves the window as it was.
     auto generated = RunLong(this, "变量文本", [templateText, table = m_table](Progress&) mutable {
-        AnsiText text = GenerateTemplateText(templateText, table);
+        std::optional<AnsiText> text = GenerateTemplateText(templateText, table);
         return std::make_pair(std::move(text), std::move(table));
     });
-    if (!generated) return;
+    if (!generated) return;  // cancelled
+    if (!generated->first) {
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+        return;
+    }
     m_table = std::move(generated->second);
-    m_document.SetText(generated->first);
+    m_document.SetText(*generated->first);
     ShowTable();
 }
 

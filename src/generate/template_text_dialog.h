@@ -6,8 +6,8 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 #include "generate/template_text.h"
-#include "platform/prompts.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -35,6 +35,8 @@ private:
     void ShowTable(std::optional<std::size_t> removed = std::nullopt);
     [[nodiscard]] std::optional<std::size_t> SelectedRow() const;
 
+    // False once a number beyond the 32-bit range has been shown.
+    bool NumbersInRange(const TemplateFields& fields);
     void Add();
     void Modify();
     void Delete();

@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP client over libcurl.
-#include "platform/http_client.h"
+#include "core/http_client.h"
 
 namespace scribbet {
 

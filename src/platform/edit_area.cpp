@@ -79,18 +79,65 @@ EditArea::EditArea(QWidget* parent) : QsciScintilla(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The undo and paste keys come to keyPressEvent; the redo keys would
-    // walk Scintilla's longer history, and there is no overtype mode.
-    for (QsciCommand::Command command : {QsciCommand::Redo, QsciCommand::EditToggleOvertype}) {
-        if (QsciCommand* bound = standardCommands()->find(command)) {
-            bound->setKey(0);
-            bound->setAlternateKey(0);
-        }
-    }
+    KeepOnlyPlainEditKeys();
 
     Call(SCI_INDICSETSTYLE, kStrikeIndicator, INDIC_STRIKE);
     m_font = DefaultFont();
     ApplyFont();
+}
+
+void EditArea::KeepOnlyPlainEditKeys() {
+    // A plain edit control moves the caret, selects, deletes, types, breaks
+    // and indents lines and scrolls; every other key is the menu's or does
+    // nothing. QScintilla claims a key before the menu sees it whenever its
+    // command table names it, and Scintilla acts on its own key map, so both
+    // are cut down to these commands.
+    static constexpr QsciCommand::Command kKept[] = {
+        QsciCommand::LineDown,       QsciCommand::LineDownExtend,
+        QsciCommand::LineUp,         QsciCommand::LineUpExtend,
+        QsciCommand::CharLeft,       QsciCommand::CharLeftExtend,
+        QsciCommand::CharRight,      QsciCommand::CharRightExtend,
+        QsciCommand::WordLeft,       QsciCommand::WordLeftExtend,
+        QsciCommand::WordRight,      QsciCommand::WordRightExtend,
+        QsciCommand::Home,           QsciCommand::HomeExtend,
+        QsciCommand::VCHome,         QsciCommand::VCHomeExtend,
+        QsciCommand::LineEnd,        QsciCommand::LineEndExtend,
+        QsciCommand::DocumentStart,  QsciCommand::DocumentStartExtend,
+        QsciCommand::DocumentEnd,    QsciCommand::DocumentEndExtend,
+        QsciCommand::PageUp,         QsciCommand::PageUpExtend,
+        QsciCommand::PageDown,       QsciCommand::PageDownExtend,
+        QsciCommand::LineScrollDown, QsciCommand::LineScrollUp,
+        QsciCommand::Delete,         QsciCommand::DeleteBack,
+        QsciCommand::DeleteWordLeft, QsciCommand::DeleteWordRight,
+        QsciCommand::Newline,        QsciCommand::Tab,
+    };
+    struct Binding {
+        QsciCommand* command;
+        int key;
+        int alternateKey;
+    };
+    std::vector<Binding> kept;
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (std::find(std::begin(kKept), std::end(kKept), command->command()) != std::end(kKept)) {
+            kept.push_back({command, command->key(), command->alternateKey()});
+        }
+        command->setKey(0);
+        command->setAlternateKey(0);
+    }
+    // Scintilla's own map holds keys the command table does not list.
+    Call(SCI_CLEARALLCMDKEYS);
+    for (const Binding& binding : kept) {
+        binding.command->setKey(binding.key);
+        binding.command->setAlternateKey(binding.alternateKey);
+    }
+}
+
+bool EditArea::IsEditKey(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    // AltGr comes as Ctrl+Alt and types a character.
+    const bool altGr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) || altGr) return true;
+    return standardCommands()->boundTo(event.key() | static_cast<int>(modifiers)) != nullptr;
 }
 
 FontChoice EditArea::DefaultFont() {
@@ -358,8 +405,19 @@ void EditArea::keyPressEvent(QKeyEvent* event) {
         Undo();
     } else if (event->matches(QKeySequence::Paste)) {
         Paste();
-    } else {
+    } else if (event->matches(QKeySequence::Cut)) {
+        // Shift+Delete and Ctrl+Insert too, as in the system's edit control;
+        // in the main window the menu takes Ctrl+X and Ctrl+C first.
+        Cut();
+    } else if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (IsEditKey(*event)) {
         QsciScintilla::keyPressEvent(event);
+        return;
+    } else {
+        // Neither the menu's nor an edit key: Scintilla would type the
+        // letter of a Ctrl key that no command names.
+        event->ignore();
         return;
     }
     event->accept();

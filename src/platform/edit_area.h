@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -103,6 +103,10 @@ private:
     // are dropped before they pile up copies of a large text.
     void BeginEdit();
     void ApplyFont();
+    // Leaves the edit area only the keys of a plain edit control.
+    void KeepOnlyPlainEditKeys();
+    // A key that types or is one of the kept edit commands.
+    [[nodiscard]] bool IsEditKey(const QKeyEvent& event) const;
     void MarkStrikeout(Pos utf8Start, Pos utf8Length);
     // Inserts dropped text at UTF-8 position `target` and selects it; a
     // moved selection leaves its old place in the same undo step.

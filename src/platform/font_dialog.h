@@ -3,7 +3,7 @@
 // underline and strikeout, and the text colour.
 #include <optional>
 
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QWidget;
 

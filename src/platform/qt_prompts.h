@@ -2,7 +2,7 @@
 // The prompts as Qt message boxes and the main window's one file chooser.
 #include <QString>
 
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 namespace scribbet {
 

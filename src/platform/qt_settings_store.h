@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 
 namespace scribbet {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/shell.h"
+#include "core/shell.h"
 
 namespace scribbet {
 

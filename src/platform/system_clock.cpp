@@ -1,7 +1,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/clock.h"
+#include "platform/system_clock.h"
 
 namespace scribbet {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/code_page.h"
+#include "core/field_number.h"
 #include "reshape/spaces.h"
 #include "platform/long_work.h"
 
@@ -44,13 +44,13 @@ IndentDialog::IndentDialog(Document& document, Prompts& prompts, QWidget* parent
 }
 
 void IndentDialog::Adjust() {
+    const std::optional<std::int32_t> indentation = ReadNumberField(*m_indentation, m_prompts);
+    if (!indentation) return;
     setWindowTitle(QStringLiteral("段前空格——正在调整..."));
-    const auto run = RunLong(
-        this, "段前空格",
-        [text = m_document.GetText(),
-         spaces = TextToInt(EncodeAnsi(m_indentation->text().toUtf8().toStdString()))](Progress&) {
-            return IndentParagraphs(text, spaces);
-        });
+    const auto run = RunLong(this, "段前空格",
+                             [text = m_document.GetText(), spaces = *indentation](Progress&) {
+                                 return IndentParagraphs(text, spaces);
+                             });
     if (!run) {
         setWindowTitle(kTitle);  // cancelled: nothing was changed
         return;

@@ -5,19 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "reshape/line_breaks.h"
 #include "platform/long_work.h"
 
 namespace scribbet {
-namespace {
-
-std::int32_t FieldNumber(const QLineEdit& field) {
-    return TextToInt(EncodeAnsi(field.text().toUtf8().toStdString()));
-}
-
-}  // namespace
-
 LineBreakCountDialog::LineBreakCountDialog(Document& document, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_document(document), m_prompts(prompts) {
     setWindowTitle(QStringLiteral("连续换行符数变更"));
@@ -49,15 +42,19 @@ LineBreakCountDialog::LineBreakCountDialog(Document& document, Prompts& prompts,
 }
 
 void LineBreakCountDialog::ChangeCount() {
+    const std::optional<std::int32_t> replaced = ReadNumberField(*m_replacedCount, m_prompts);
+    if (!replaced) return;
+    const std::optional<std::int32_t> inserted = ReadNumberField(*m_insertedCount, m_prompts);
+    if (!inserted) return;
     const auto run = RunLong(this, "连续换行符数变更",
-                             [text = m_document.GetText(), from = FieldNumber(*m_replacedCount),
-                              to = FieldNumber(*m_insertedCount)](Progress&) {
+                             [text = m_document.GetText(), from = *replaced,
+                              to = *inserted](Progress&) {
                                  return ChangeLineBreakCount(text, from, to);
                              });
     if (!run) return;  // cancelled
     const std::optional<AnsiText>& changed = *run;
     if (!changed) {
-        m_prompts.ShowMessage(MessageKind::Error, "替换后的文本过长，未作更改。");
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
         return;
     }
     m_document.SetText(*changed);

@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QLineEdit;
 class QPushButton;

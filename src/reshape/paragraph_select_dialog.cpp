@@ -8,13 +8,15 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "reshape/paragraphs.h"
 #include "platform/long_work.h"
 
 namespace scribbet {
 
-ParagraphSelectDialog::ParagraphSelectDialog(Document& document, QWidget* parent)
-    : QDialog(parent), m_document(document) {
+ParagraphSelectDialog::ParagraphSelectDialog(Document& document, Prompts& prompts,
+                                             QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts) {
     setWindowTitle(QStringLiteral("删除/保留指定段"));
     setModal(false);
 
@@ -39,8 +41,9 @@ ParagraphSelectDialog::ParagraphSelectDialog(Document& document, QWidget* parent
 
     auto* run = new QPushButton(QStringLiteral("执行"), this);
     run->setObjectName(QStringLiteral("run"));
-    // Enter in the field must not delete paragraphs by surprise.
+    // Enter in a field runs it: the edit is one undo step.
     run->setAutoDefault(false);
+    run->setDefault(true);
 
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(choiceBox);
@@ -59,6 +62,10 @@ void ParagraphSelectDialog::Run() {
     const ParagraphChoice choice =
         m_keep->isChecked() ? ParagraphChoice::Keep : ParagraphChoice::Delete;
     const AnsiText numbers = EncodeAnsi(m_numbers->text().toUtf8().toStdString());
+    if (const std::optional<AnsiText> wrong = ParagraphNumberOutOfRange(numbers)) {
+        m_prompts.ShowMessage(MessageKind::Error, NumberOutOfRangeMessage(DecodeAnsi(*wrong)));
+        return;
+    }
     auto selected = RunLong(this, "删除/保留指定段",
                             [text = m_document.GetText(), numbers, choice](Progress&) {
                                 return SelectParagraphs(text, numbers, choice);

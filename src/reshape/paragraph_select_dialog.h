@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -14,12 +15,13 @@ class ParagraphSelectDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    ParagraphSelectDialog(Document& document, QWidget* parent);
+    ParagraphSelectDialog(Document& document, Prompts& prompts, QWidget* parent);
 
 private:
     void Run();
 
     Document& m_document;
+    Prompts& m_prompts;
     QLineEdit* m_numbers = nullptr;
     QRadioButton* m_delete = nullptr;
     QRadioButton* m_keep = nullptr;

@@ -37,4 +37,11 @@ AnsiText SelectParagraphs(std::string_view text, std::string_view numbers,
     return out;
 }
 
+std::optional<AnsiText> ParagraphNumberOutOfRange(std::string_view numbers) {
+    for (AnsiText& element : SplitText(numbers, ",")) {
+        if (!TextToIntChecked(element)) return std::move(element);
+    }
+    return std::nullopt;
+}
+
 }  // namespace scribbet

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/limits.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -29,12 +30,6 @@ struct Affix {
     AnsiText startNumber;  // read with TextToInt: no digits give 0
     AnsiText right;
 };
-
-// The longest text these tools build. The edit area holds the text as UTF-8,
-// up to one and a half times the code-page bytes, and counts positions in 32
-// bits; a longer result would not fit or would exhaust memory and end the
-// program with the document lost. Ten times the documents the editor is made for.
-inline constexpr Pos kMaxResultBytes = Pos{1} << 30;
 
 // TextToInt(lineCount) lines, line i being affix(i) + CR LF; the empty text
 // for a count of 0 or less. Nothing when the text would exceed `limit` bytes.

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "platform/long_work.h"
 
 namespace scribbet {
@@ -33,8 +35,6 @@ Face FaceOf(std::optional<SequenceMode> mode) {
     // Also the face of its design, kept for a mode it does not know.
     return {"生成带序号文本", "生成", true};
 }
-
-constexpr char kTooLongText[] = "结果文本过长，无法写入文档！";
 
 AnsiText FieldText(const QLineEdit& field) {
     return EncodeAnsi(field.text().toUtf8().toStdString());
@@ -79,9 +79,9 @@ SequenceDialog::SequenceDialog(Document& document, Prompts& prompts, const ToolW
 
     m_action = new QPushButton(QString::fromUtf8(face.button), this);
     m_action->setObjectName(QStringLiteral("action"));
-    // Enter in a field must not run the tool by surprise: numbered lines
-    // replace the whole document.
+    // Enter in a field runs it: the edit is one undo step.
     m_action->setAutoDefault(false);
+    m_action->setDefault(true);
 
     auto* actionRow = new QHBoxLayout;
     actionRow->addWidget(m_lineCountLabel);
@@ -106,15 +106,19 @@ void SequenceDialog::Run() {
     const std::optional<SequenceMode> mode = SequenceModeOf(m_tools.ToolMode());
     if (!mode) return;
     const Affix affix = ReadAffix();
+    // The start number is read only while the running number is on.
+    if (affix.numbered && !NumberInRange(affix.startNumber, m_prompts)) return;
     if (*mode == SequenceMode::NumberedLines) {
+        const AnsiText lineCount = FieldText(*m_lineCount);
+        if (!NumberInRange(lineCount, m_prompts)) return;
         const auto generated = RunLong(this, "生成带序号文本",
-                                       [affix, count = FieldText(*m_lineCount)](Progress&) {
-                                           return NumberedLines(affix, count);
+                                       [affix, lineCount](Progress&) {
+                                           return NumberedLines(affix, lineCount);
                                        });
         if (!generated) return;  // cancelled
         const std::optional<AnsiText>& lines = *generated;
         if (!lines) {
-            m_prompts.ShowMessage(MessageKind::Error, kTooLongText);
+            m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
             return;
         }
         // The lines replace the document in one edit, so one Undo brings the
@@ -132,7 +136,7 @@ void SequenceDialog::Run() {
     if (!inserted) return;  // cancelled
     const std::optional<AnsiText>& result = *inserted;
     if (!result) {
-        m_prompts.ShowMessage(MessageKind::Error, kTooLongText);
+        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
         return;
     }
     m_document.SetText(*result);

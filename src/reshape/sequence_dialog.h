@@ -8,8 +8,8 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 #include "core/tool_windows.h"
-#include "platform/prompts.h"
 #include "reshape/sequence.h"
 
 class QCheckBox;

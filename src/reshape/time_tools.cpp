@@ -1,9 +1,11 @@
 #include "reshape/time_tools.h"
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 #include "search/regex.h"
 
 namespace scribbet {
@@ -107,13 +109,17 @@ bool AppendSeconds(std::string_view text, Pos first, const RegexMatch& match, An
 bool AppendDuration(std::string_view text, Pos first, const RegexMatch& match, AnsiText& out) {
     const Pos digitsEnd = match.groups[0].offset + match.groups[0].length - kSecondSize;
     if (first >= digitsEnd) return false;  // a 秒 without a number
-    const double seconds = TextToInt(Piece(text, first, digitsEnd));
-    const double rest = Modulo(seconds, 3600);
-    out.append(IntToText(static_cast<std::int64_t>(IntegerDivide(seconds, 3600))));
+    // Counted in 64 bits: a count of seconds beyond 32 bits is still a
+    // duration, never wrapped into another one. Digits too many even for
+    // that are no duration and stay as they stand.
+    const std::optional<std::int64_t> seconds =
+        TextToIntWithin(Piece(text, first, digitsEnd), 0, std::numeric_limits<std::int64_t>::max());
+    if (!seconds) return false;
+    out.append(IntToText(*seconds / 3600));
     out.append(kHour);
-    out.append(IntToText(static_cast<std::int64_t>(IntegerDivide(rest, 60))));
+    out.append(IntToText(*seconds % 3600 / 60));
     out.append(kMinute);
-    out.append(IntToText(static_cast<std::int64_t>(Modulo(rest, 60))));
+    out.append(IntToText(*seconds % 60));
     out.append(kSecond);
     return true;
 }

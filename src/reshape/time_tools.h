@@ -21,8 +21,9 @@ class Clock;
 [[nodiscard]] RegexEdit DurationsToSeconds(std::string_view text);
 
 // "3723秒" becomes "1时2分3秒": every whole run of digits before a 秒 is
-// read as a count of seconds (wrapping at 32 bits) and rewritten in place
-// with all three units, without zero padding. A 秒 without digits stays.
+// read as a count of seconds (in 64 bits) and rewritten in place with all
+// three units, without zero padding. A 秒 without digits stays, and so does
+// a run of digits too long for 64 bits.
 [[nodiscard]] RegexEdit SecondsToDurations(std::string_view text, Progress& progress);
 [[nodiscard]] RegexEdit SecondsToDurations(std::string_view text);
 

@@ -3,7 +3,7 @@
 // selecting it. The find window and the repeat commands of the main window
 // share one FindSettings for the whole run.
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 namespace scribbet {
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/code_page.h"
+#include "core/tool_windows.h"
 
 namespace scribbet {
 
@@ -30,10 +31,11 @@ FindDialog::FindDialog(FindSettings& settings, Document& document, Prompts& prom
     m_findPrevious->setObjectName(QStringLiteral("findPrevious"));
     m_findNext = new QPushButton(QStringLiteral("&N.搜寻下一个"), this);
     m_findNext->setObjectName(QStringLiteral("findNext"));
-    // Neither button is the default: Enter in the box would otherwise press
-    // whichever comes first, searching backwards by surprise.
+    // Enter searches on, Shift+Enter back.
     m_findPrevious->setAutoDefault(false);
     m_findNext->setAutoDefault(false);
+    m_findNext->setDefault(true);
+    SetShiftEnterButton(*this, *m_findPrevious);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 #include "search/find.h"
 
 class QCheckBox;

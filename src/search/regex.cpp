@@ -372,6 +372,36 @@ RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
     return RegexReplace(text, pattern, replacement, matchCase, never);
 }
 
+bool RegexReplaceFits(std::string_view text, std::string_view pattern,
+                      std::string_view replacement, bool matchCase, Progress& progress,
+                      Pos limit) {
+    const Pos length = TextLength(text);
+    const Pos inserted = TextLength(replacement);
+    // Every match that replaces anything takes at least one byte.
+    if (ReplacementFits(length, length, length, inserted, limit)) return true;
+    Pos count = 0;
+    Pos removed = 0;
+    const RegexRun run = RegexSearchEach(
+        pattern, matchCase, text,
+        [&](const RegexMatch& match) {
+            const RegexGroup& whole = match.groups[0];
+            if (whole.length == 0) return;  // an empty match inserts nothing
+            ++count;
+            removed += whole.length;
+        },
+        progress);
+    // A run that did not complete has no count to judge; the replace that
+    // follows meets the same verdict and refuses with its own reason.
+    if (!run.Complete()) return true;
+    return ReplacementFits(length, count, removed, inserted, limit);
+}
+
+bool RegexReplaceFits(std::string_view text, std::string_view pattern,
+                      std::string_view replacement, bool matchCase, Pos limit) {
+    NoProgress never;
+    return RegexReplaceFits(text, pattern, replacement, matchCase, never, limit);
+}
+
 RegexEdit RegexExtract(std::string_view text, std::string_view pattern, bool matchCase,
                        Progress& progress) {
     RegexEdit edit;

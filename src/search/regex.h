@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/progress.h"
+#include "core/limits.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -100,6 +101,18 @@ struct RegexEdit {
                                      Progress& progress);
 [[nodiscard]] RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
                                      std::string_view replacement, bool matchCase);
+
+// Whether RegexReplace's result stays within `limit` (or no longer than the
+// text). Only when the text times the replacement could pass it are the
+// matches searched and counted first, so the usual replace searches once.
+[[nodiscard]] bool RegexReplaceFits(std::string_view text, std::string_view pattern,
+                                    std::string_view replacement, bool matchCase,
+                                    Pos limit = kMaxResultBytes);
+// The same, searching under `progress`: when the search does not complete,
+// it says the result fits and leaves the refusal to the replace.
+[[nodiscard]] bool RegexReplaceFits(std::string_view text, std::string_view pattern,
+                                    std::string_view replacement, bool matchCase,
+                                    Progress& progress, Pos limit = kMaxResultBytes);
 
 // One paragraph per match, each ended by CR LF: the text of the first capture
 // group when the pattern has one (empty when that group took no part), the

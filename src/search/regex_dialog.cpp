@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include "core/tool_windows.h"
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "core/code_page.h"
+#include "core/field_number.h"
+#include "core/limits.h"
 #include "platform/long_work.h"
 #include "search/regex.h"
 
@@ -23,6 +25,13 @@ namespace {
 
 const char kExtract[] = "提取";
 
+// What a regex command's work gives back: the size check's refusal, or the
+// engine's verdict and the new text.
+struct RegexOutcome {
+    bool tooLong = false;
+    RegexEdit edit;
+};
+
 // The captions of one face of the window.
 struct Face {
     const char* title;
@@ -31,7 +40,7 @@ struct Face {
     const char* secondLabel;
 };
 
-const Face kRegexFace{"正则替换/提取", "替换", "正则表达式：", "替换为(P)："};
+const Face kRegexFace{"正则替换/提取", "替换", "正则表达式：", "替换为(&P)："};
 const Face kByteRangeFace{"保留指定位置", "删除", "起始位置：", "长度："};
 
 AnsiText FieldText(const QLineEdit& field) {
@@ -80,9 +89,8 @@ RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int
 
     if (byteRange) {
         // Positions are typed as numbers: digits and the minus sign only.
-        const QRegularExpression number(QStringLiteral("[0-9-]*"));
-        m_firstField->setValidator(new QRegularExpressionValidator(number, m_firstField));
-        m_secondField->setValidator(new QRegularExpressionValidator(number, m_secondField));
+        m_firstField->setValidator(new NumberFieldValidator(m_firstField));
+        m_secondField->setValidator(new NumberFieldValidator(m_secondField));
         m_matchCase->hide();
         m_note->hide();
     }
@@ -142,36 +150,56 @@ void RegexDialog::RunRegex() {
     const bool replace = m_firstOperation->isChecked();
     const AnsiText replacement = FieldText(*m_secondField);
     const std::string command = replace ? "正则替换" : "正则提取";
-    auto edit = RunLong(this, command,
-                        [text = m_document.GetText(), pattern, replacement, matchCase,
-                         replace](Progress& progress) {
-                            return replace ? RegexReplace(text, pattern, replacement, matchCase,
-                                                          progress)
-                                           : RegexExtract(text, pattern, matchCase, progress);
-                        });
-    if (!edit) return;  // cancelled: the document is as it was
-    if (!edit->run.Complete()) {
+    // The size check searches the text as the replace does, so it runs
+    // with the work, off the interface thread and under the same cancel.
+    auto outcome = RunLong(
+        this, command,
+        [text = m_document.GetText(), pattern, replacement, matchCase,
+         replace](Progress& progress) {
+            RegexOutcome result;
+            if (replace) {
+                if (!RegexReplaceFits(text, pattern, replacement, matchCase, progress)) {
+                    result.tooLong = true;
+                    return result;
+                }
+                result.edit = RegexReplace(text, pattern, replacement, matchCase, progress);
+            } else {
+                result.edit = RegexExtract(text, pattern, matchCase, progress);
+            }
+            return result;
+        });
+    if (!outcome) return;  // cancelled: the document is as it was
+    if (outcome->tooLong) {
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+        return;
+    }
+    const RegexEdit& edit = outcome->edit;
+    if (!edit.run.Complete()) {
         // All or nothing: a pattern that does not compile or that the
         // engine gave up on changes nothing and says why.
-        const std::string message = RegexRefusalMessage(edit->run);
+        const std::string message = RegexRefusalMessage(edit.run);
         if (!message.empty()) m_prompts.ShowMessage(MessageKind::Error, message);
         return;
     }
     // Without a match a replace leaves the document as it is, undo history
     // included.
-    if (!edit->text) return;
-    m_document.SetText(*edit->text);
+    if (!edit.text) return;
+    m_document.SetText(*edit.text);
     // One write, so that one undo brings the text back; after an extraction
     // the caret ends after the pieces, as after an addition at the end.
-    if (!replace) m_document.SetSelection(TextLength(*edit->text), 0);
+    if (!replace) m_document.SetSelection(TextLength(*edit.text), 0);
 }
 
 void RegexDialog::RunRange() {
-    const Pos start = TextToInt(FieldText(*m_firstField));
-    const Pos length = TextToInt(FieldText(*m_secondField));
+    // The numbers are read and checked here, before any work starts.
+    const std::optional<std::int32_t> start = ReadNumberField(*m_firstField, m_prompts);
+    if (!start) return;
+    const std::optional<std::int32_t> length = ReadNumberField(*m_secondField, m_prompts);
+    if (!length) return;
     const bool remove = m_firstOperation->isChecked();
     auto result = RunLong(this, remove ? "删除指定位置" : "提取指定位置",
-                          [text = m_document.GetText(), start, length, remove](Progress&) {
+                          [text = m_document.GetText(), start = *start, length = *length,
+                           remove](Progress&) {
                               return remove ? DeleteRange(text, start, length)
                                             : ExtractRange(text, start, length);
                           });

@@ -9,7 +9,7 @@
 #include <QDialog>
 
 #include "core/document.h"
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 class QCheckBox;
 class QLabel;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "search/replace.h"
 #include "platform/long_work.h"
 
@@ -21,20 +22,20 @@ AnsiText FieldText(const QLineEdit& field) {
 
 }  // namespace
 
-ReplaceDialog::ReplaceDialog(Document& document, QWidget* owner)
-    : QDialog(owner), m_document(document) {
+ReplaceDialog::ReplaceDialog(Document& document, Prompts& prompts, QWidget* owner)
+    : QDialog(owner), m_document(document), m_prompts(prompts) {
     // The window is named after its one button.
     const QString replace = QStringLiteral("替换");
     setWindowTitle(replace);
     setModal(false);
 
-    auto* searchLabel = new QLabel(QStringLiteral("查找内容(N)："), this);
+    auto* searchLabel = new QLabel(QStringLiteral("查找内容(&N)："), this);
     m_searchText = new QLineEdit(this);
     m_searchText->setObjectName(QStringLiteral("searchText"));
     m_searchText->setMinimumWidth(280);
     searchLabel->setBuddy(m_searchText);
 
-    auto* replacementLabel = new QLabel(QStringLiteral("替换为(P)："), this);
+    auto* replacementLabel = new QLabel(QStringLiteral("替换为(&P)："), this);
     m_replacementText = new QLineEdit(this);
     m_replacementText->setObjectName(QStringLiteral("replacementText"));
     replacementLabel->setBuddy(m_replacementText);
@@ -72,7 +73,12 @@ void ReplaceDialog::StartReplace() {
                              matchCase = m_matchCase->isChecked()](Progress&) {
                                 return BasicReplace(text, find, with, matchCase);
                             });
-    if (replaced) m_document.SetText(*replaced);
+    if (!replaced) return;  // cancelled: the document is as it was
+    if (!*replaced) {
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+        return;
+    }
+    m_document.SetText(**replaced);
 }
 
 }  // namespace scribbet

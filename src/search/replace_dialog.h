@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -15,12 +16,13 @@ class ReplaceDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    ReplaceDialog(Document& document, QWidget* owner);
+    ReplaceDialog(Document& document, Prompts& prompts, QWidget* owner);
 
 private:
     void StartReplace();
 
     Document& m_document;
+    Prompts& m_prompts;
     QLineEdit* m_searchText = nullptr;
     QLineEdit* m_replacementText = nullptr;
     QCheckBox* m_matchCase = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 // Replacing a text made of a part before a separator (a line break or a
 // tab), the separator and a part after it.
+#include <optional>
 #include <string_view>
 
+#include "core/limits.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -28,7 +30,10 @@ struct SeparatorReplaceFields {
 
 // Every occurrence of the search row's text replaced by the replacement row's
 // text, by the rules of BasicReplace; an empty search text changes nothing.
-[[nodiscard]] AnsiText SeparatorReplace(std::string_view text, std::string_view separator,
-                                        const SeparatorReplaceFields& fields);
+// Nothing when the result would pass `limit`, as BasicReplace refuses it.
+[[nodiscard]] std::optional<AnsiText> SeparatorReplace(std::string_view text,
+                                                       std::string_view separator,
+                                                       const SeparatorReplaceFields& fields,
+                                                       Pos limit = kMaxResultBytes);
 
 }  // namespace scribbet

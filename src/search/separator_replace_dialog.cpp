@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/code_page.h"
+#include "core/limits.h"
 #include "platform/long_work.h"
 
 namespace scribbet {
@@ -73,8 +74,9 @@ private:
 
 }  // namespace
 
-SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Kind kind, QWidget* parent)
-    : QDialog(parent), m_document(document) {
+SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Prompts& prompts, Kind kind,
+                                               QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts) {
     const Face& face = kind == Kind::LineBreak ? kLineBreakFace : kTabFace;
     m_separator = face.separator;
     setWindowTitle(QString::fromUtf8(face.title));
@@ -83,8 +85,10 @@ SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Kind kind, QW
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, const QString& caption, const QString& prefix) {
         RowFields fields;
-        grid->addWidget(new QLabel(caption, this), row, 0);
+        auto* label = new QLabel(caption, this);
+        grid->addWidget(label, row, 0);
         fields.before = new QLineEdit(this);
+        label->setBuddy(fields.before);
         fields.before->setObjectName(prefix + QStringLiteral("Before"));
         grid->addWidget(fields.before, row, 1);
         auto* separator =
@@ -97,7 +101,7 @@ SeparatorReplaceDialog::SeparatorReplaceDialog(Document& document, Kind kind, QW
         return fields;
     };
     m_search = addRow(0, QStringLiteral("寻找文本："), QStringLiteral("search"));
-    m_replacement = addRow(1, QStringLiteral("替换为(P)："), QStringLiteral("replacement"));
+    m_replacement = addRow(1, QStringLiteral("替换为(&P)："), QStringLiteral("replacement"));
 
     m_matchCase = new QCheckBox(QStringLiteral("是否区分大小写"), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
@@ -129,7 +133,12 @@ void SeparatorReplaceDialog::StartReplace() {
                             [text = m_document.GetText(), separator = m_separator, fields](Progress&) {
                                 return SeparatorReplace(text, separator, fields);
                             });
-    if (replaced) m_document.SetText(*replaced);
+    if (!replaced) return;  // cancelled: the document is as it was
+    if (!*replaced) {
+        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+        return;
+    }
+    m_document.SetText(**replaced);
 }
 
 }  // namespace scribbet

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 #include "search/separator_replace.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ class SeparatorReplaceDialog : public QDialog {
 
 protected:
     enum class Kind { LineBreak, Tab };
-    SeparatorReplaceDialog(Document& document, Kind kind, QWidget* parent);
+    SeparatorReplaceDialog(Document& document, Prompts& prompts, Kind kind, QWidget* parent);
 
 private:
     struct RowFields {
@@ -29,6 +30,7 @@ private:
     void StartReplace();
 
     Document& m_document;
+    Prompts& m_prompts;
     const char* m_separator;
     RowFields m_search;
     RowFields m_replacement;
@@ -40,16 +42,16 @@ private:
 class LineBreakReplaceDialog final : public SeparatorReplaceDialog {
     Q_OBJECT
 public:
-    explicit LineBreakReplaceDialog(Document& document, QWidget* parent = nullptr)
-        : SeparatorReplaceDialog(document, Kind::LineBreak, parent) {}
+    LineBreakReplaceDialog(Document& document, Prompts& prompts, QWidget* parent = nullptr)
+        : SeparatorReplaceDialog(document, prompts, Kind::LineBreak, parent) {}
 };
 
 // "替换_TAB": replaces around the tab character.
 class TabReplaceDialog final : public SeparatorReplaceDialog {
     Q_OBJECT
 public:
-    explicit TabReplaceDialog(Document& document, QWidget* parent = nullptr)
-        : SeparatorReplaceDialog(document, Kind::Tab, parent) {}
+    TabReplaceDialog(Document& document, Prompts& prompts, QWidget* parent = nullptr)
+        : SeparatorReplaceDialog(document, prompts, Kind::Tab, parent) {}
 };
 
 }  // namespace scribbet

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <random>
 #include <utility>
 
+#include "core/code_page.h"
+#include "core/limits.h"
 #include "reshape/case_width.h"
+#include "generate/random.h"
 #include "reshape/line_breaks.h"
+#include "reshape/paragraph_order.h"
 #include "reshape/paragraphs.h"
 #include "reshape/sequence.h"
 #include "reshape/spaces.h"
 #include "reshape/split_text.h"
+#include "reshape/text_count.h"
 #include "reshape/time_tools.h"
 #include "search/regex.h"
 #include "search/replace.h"
@@ -33,14 +40,30 @@ ToolResult DoneOrRefused(std::optional<AnsiText> changed) {
     return Done(std::move(*changed));
 }
 
+ToolResult NumberRefused(const char* option, const AnsiText& value) {
+    return {std::nullopt,
+            std::string("--") + option + ": " + NumberOutOfRangeMessage(DecodeAnsi(value))};
+}
+
+// The refusal of the first of these number options whose number lies
+// outside the 32-bit range, as its window refuses its field; nothing when
+// all are in range.
+std::optional<ToolResult> OutOfRange(const ToolCall& call,
+                                     std::initializer_list<const char*> options) {
+    for (const char* option : options) {
+        if (!TextToIntChecked(call.Value(option))) return NumberRefused(option, call.Value(option));
+    }
+    return std::nullopt;
+}
+
 template <CaseWidth conversion>
 ToolResult RunCaseWidth(const ToolCall&, AnsiText&& text) {
     return Done(ConvertCaseWidth(text, conversion));
 }
 
 ToolResult RunReplace(const ToolCall& call, AnsiText&& text) {
-    return Done(BasicReplace(text, call.Value("find"), call.Value("with"),
-                             call.HasFlag("match-case")));
+    return DoneOrRefused(BasicReplace(text, call.Value("find"), call.Value("with"),
+                                      call.HasFlag("match-case")));
 }
 
 template <const char* separator>
@@ -49,7 +72,7 @@ ToolResult RunSeparatorReplace(const ToolCall& call, AnsiText&& text) {
         {call.Value("find-before"), !call.HasFlag("no-find-separator"), call.Value("find-after")},
         {call.Value("with-before"), !call.HasFlag("no-with-separator"), call.Value("with-after")},
         call.HasFlag("match-case")};
-    return Done(SeparatorReplace(text, separator, fields));
+    return DoneOrRefused(SeparatorReplace(text, separator, fields));
 }
 
 // A regex command's text, or its refusal: a run that did not complete
@@ -63,8 +86,13 @@ ToolResult RegexDoneOrRefused(RegexEdit edit, AnsiText&& text) {
 
 ToolResult RunRegexReplace(const ToolCall& call, AnsiText&& text) {
     NoProgress never;
+    Progress& progress = call.progress ? *call.progress : never;
+    if (!RegexReplaceFits(text, call.Value("pattern"), call.Value("with"),
+                          call.HasFlag("match-case"), progress)) {
+        return {std::nullopt, kTooLong};
+    }
     RegexEdit edit = RegexReplace(text, call.Value("pattern"), call.Value("with"),
-                                  call.HasFlag("match-case"), call.progress ? *call.progress : never);
+                                  call.HasFlag("match-case"), progress);
     return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
 
@@ -76,10 +104,12 @@ ToolResult RunRegexExtract(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunDeleteRange(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"start", "length"})) return std::move(*refused);
     return Done(DeleteRange(text, TextToInt(call.Value("start")), TextToInt(call.Value("length"))));
 }
 
 ToolResult RunExtractRange(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"start", "length"})) return std::move(*refused);
     return Done(
         ExtractRange(text, TextToInt(call.Value("start")), TextToInt(call.Value("length"))));
 }
@@ -91,6 +121,7 @@ ToolResult RunCollapse(const ToolCall&, AnsiText&& text) {
 ToolResult RunMerge(const ToolCall&, AnsiText&& text) { return Done(MergeParagraphs(text)); }
 
 ToolResult RunLineBreakCount(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"from", "to"})) return std::move(*refused);
     return DoneOrRefused(
         ChangeLineBreakCount(text, TextToInt(call.Value("from")), TextToInt(call.Value("to"))));
 }
@@ -100,6 +131,7 @@ ToolResult RunSplit(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunIndent(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"spaces"})) return std::move(*refused);
     return DoneOrRefused(IndentParagraphs(text, TextToInt(call.Value("spaces"))));
 }
 
@@ -123,15 +155,26 @@ Affix AffixOf(const ToolCall& call) {
             call.Value("right")};
 }
 
+// The start number counts only while the running number is on.
+std::optional<ToolResult> AffixOutOfRange(const ToolCall& call) {
+    if (call.HasFlag("no-number")) return std::nullopt;
+    return OutOfRange(call, {"start"});
+}
+
 ToolResult RunPrefix(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
     return DoneOrRefused(InsertAtParagraphStart(text, AffixOf(call)));
 }
 
 ToolResult RunSuffix(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
     return DoneOrRefused(InsertAtParagraphEnd(text, AffixOf(call)));
 }
 
 ToolResult RunSelectParagraphs(const ToolCall& call, AnsiText&& text) {
+    if (const auto wrong = ParagraphNumberOutOfRange(call.Value("numbers"))) {
+        return NumberRefused("numbers", *wrong);
+    }
     const ParagraphChoice choice =
         call.Value("mode") == "keep" ? ParagraphChoice::Keep : ParagraphChoice::Delete;
     return Done(SelectParagraphs(text, call.Value("numbers"), choice));
@@ -150,7 +193,76 @@ ToolResult RunFromSeconds(const ToolCall& call, AnsiText&& text) {
 }
 
 ToolResult RunNumberedLines(const ToolCall& call, AnsiText&&) {
+    if (auto refused = AffixOutOfRange(call)) return std::move(*refused);
+    if (auto refused = OutOfRange(call, {"lines"})) return std::move(*refused);
     return DoneOrRefused(NumberedLines(AffixOf(call), call.Value("lines")));
+}
+
+ParagraphCompare CompareOf(const ToolCall& call) {
+    return {call.HasFlag("ignore-case"), call.HasFlag("ignore-width"), call.HasFlag("trim")};
+}
+
+ToolResult RunSortParagraphs(const ToolCall& call, AnsiText&& text) {
+    static const std::pair<const char*, SortKey> kKeys[] = {
+        {"pinyin", SortKey::Pinyin}, {"strokes", SortKey::Strokes},
+        {"codepoint", SortKey::CodePoint}, {"number", SortKey::Number},
+        {"length", SortKey::Length},
+    };
+    SortOptions options;
+    // The parser lets through only these words; without --by, pinyin.
+    for (const auto& [word, key] : kKeys) {
+        if (call.Value("by") == word) options.key = key;
+    }
+    options.descending = call.HasFlag("descending");
+    options.unique = call.HasFlag("unique");
+    options.compare = CompareOf(call);
+    ParagraphResult sorted = SortParagraphs(text, options);
+    if (sorted.noCollation) {
+        return {std::nullopt, "ICU has no Chinese collation here; nothing was written"};
+    }
+    return Done(std::move(sorted.text));
+}
+
+ToolResult RunUniqueParagraphs(const ToolCall& call, AnsiText&& text) {
+    const UniqueScope scope =
+        call.HasFlag("adjacent") ? UniqueScope::Adjacent : UniqueScope::Everywhere;
+    return Done(UniqueParagraphs(std::move(text), scope, CompareOf(call)).text);
+}
+
+ToolResult RunRemoveEmptyParagraphs(const ToolCall& call, AnsiText&& text) {
+    return Done(RemoveEmptyParagraphs(std::move(text), call.HasFlag("blank")).text);
+}
+
+ToolResult RunReverseParagraphs(const ToolCall&, AnsiText&& text) {
+    return Done(ReverseParagraphs(text).text);
+}
+
+// The clock a seed stands for: the random source reseeds from it as from
+// the milliseconds since the system started.
+class SeedClock final : public Clock {
+public:
+    explicit SeedClock(std::uint32_t seed) : m_seed(seed) {}
+    [[nodiscard]] DateTime Now() const override { return {}; }
+    [[nodiscard]] std::uint32_t Milliseconds() const override { return m_seed; }
+
+private:
+    std::uint32_t m_seed;
+};
+
+ToolResult RunShuffleParagraphs(const ToolCall& call, AnsiText&& text) {
+    if (auto refused = OutOfRange(call, {"seed"})) return std::move(*refused);
+    // Without a seed every run draws a new order; the table stays pure, so
+    // the seed comes from the standard library rather than a platform clock.
+    const auto seed = call.values.count("seed")
+                          ? static_cast<std::uint32_t>(TextToInt(call.Value("seed")))
+                          : static_cast<std::uint32_t>(std::random_device{}());
+    const SeedClock clock(seed);
+    RandomSource source(clock);
+    return Done(ShuffleParagraphs(text, source).text);
+}
+
+ToolResult RunCount(const ToolCall&, AnsiText&& text) {
+    return Done(CountReport(CountText(text)));
 }
 
 constexpr bool kRequired = true;
@@ -314,6 +426,58 @@ std::vector<ToolSpec> BuildTools() {
          true, RunToSeconds, Menu("time.toSeconds")},
         {"seconds-to-hms", "rewrite 3723\xE7\xA7\x92 as 1\xE6\x97\xB6" "2\xE5\x88\x86" "3\xE7\xA7\x92", {},
          true, RunFromSeconds, Menu("time.fromSeconds")},
+        {"sort-paragraphs",
+         "sort the paragraphs (stable), by default by pinyin",
+         {{"by", OptionKind::Choice, kOptional, "the order (default pinyin)",
+           {"pinyin", "strokes", "codepoint", "number", "length"},
+           {FieldReading::CheckedChoice,
+            {"byPinyin", "byStrokes", "byCodePoint", "byNumber", "byLength"}}},
+          {"descending", OptionKind::Flag, kOptional, "largest first", {}, Checked("descending")},
+          {"unique", OptionKind::Flag, kOptional, "keep only the first of equal paragraphs", {},
+           Checked("sortUnique")},
+          {"ignore-case", OptionKind::Flag, kOptional, "compare letters without their case", {},
+           Checked("ignoreCase")},
+          {"ignore-width", OptionKind::Flag, kOptional, "compare full-width forms as ASCII", {},
+           Checked("ignoreWidth")}},
+         true,
+         RunSortParagraphs,
+         {"paragraphs.order", "paragraphOrder", "sort"}},
+        {"unique-paragraphs",
+         "delete repeated paragraphs, keeping the first of each in its place",
+         {{"adjacent", OptionKind::Flag, kOptional, "only repeats right after each other", {},
+           Checked("uniqueAdjacent")},
+          {"trim", OptionKind::Flag, kOptional,
+           "compare without leading and trailing spaces (half- and full-width)", {},
+           Checked("trim")},
+          {"ignore-case", OptionKind::Flag, kOptional, "compare letters without their case", {},
+           Checked("ignoreCase")}},
+         true,
+         RunUniqueParagraphs,
+         {"paragraphs.order", "paragraphOrder", "unique"}},
+        {"remove-empty-paragraphs",
+         "delete the empty paragraphs",
+         {{"blank", OptionKind::Flag, kOptional,
+           "also those of spaces and tabs only (half- and full-width)", {}, Checked("blank")}},
+         true,
+         RunRemoveEmptyParagraphs,
+         {"paragraphs.order", "paragraphOrder", "removeEmpty"}},
+        {"shuffle-paragraphs",
+         "put the paragraphs in a random order",
+         {{"seed", OptionKind::Digits, kOptional, "start the random source here, to repeat an order"}},
+         true,
+         RunShuffleParagraphs,
+         {"paragraphs.order", "paragraphOrder", "shuffle"}},
+        {"reverse-paragraphs", "put the paragraphs in the opposite order", {}, true,
+         RunReverseParagraphs, {"paragraphs.order", "paragraphOrder", "reverse"}},
+        {"count",
+         "print the figures of the text, one a line as NAME<TAB>N in UTF-8: Chinese "
+         "characters, punctuation, letters, digits, spaces, paragraphs, non-empty "
+         "paragraphs, bytes",
+         {},
+         true,
+         RunCount,
+         {},
+         true},
         {"numbered-lines",
          "output numbered lines, as the window generates them into a document (reads no input)",
          numbered, false, RunNumberedLines},
@@ -380,6 +544,27 @@ const ToolSpec* FindCommandTool(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+constexpr char kInputEncodings[] = "ansi, utf-8 or utf-16";
+constexpr char kOutputEncodings[] = "ansi, utf-8, utf-8-bom, utf-16le or utf-16be";
+
+// The encoding a value of --encoding (or --output-encoding) names.
+std::optional<FileEncoding> EncodingArgument(std::string_view value, bool output) {
+    if (value == "ansi") return FileEncoding::Ansi;
+    if (value == "utf-8") return FileEncoding::Utf8;
+    if (!output) {
+        if (value == "utf-16") return FileEncoding::Utf16Le;
+        return std::nullopt;
+    }
+    if (value == "utf-8-bom") return FileEncoding::Utf8Bom;
+    if (value == "utf-16le") return FileEncoding::Utf16Le;
+    if (value == "utf-16be") return FileEncoding::Utf16Be;
+    return std::nullopt;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                                        const ArgumentToDocument& toDocument) {
     if (args.empty()) return Error("no tool given (--help lists them)");
@@ -438,6 +623,17 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                 return Error("option --timeout takes a number of seconds above 0");
             }
             call.timeoutSeconds = value;
+        } else if (name == "--encoding" || name == "--output-encoding") {
+            const bool output = name == "--output-encoding";
+            const auto value = takeValue();
+            if (!value) return Error(missing);
+            const std::optional<FileEncoding> encoding = EncodingArgument(*value, output);
+            if (!encoding) {
+                return Error("option " + std::string(name) + " takes " +
+                             (output ? kOutputEncodings : kInputEncodings) + ", not '" + *value +
+                             "'");
+            }
+            (output ? call.outputEncoding : call.encoding) = encoding;
         } else if (name == "--in-place" || name == "--backup" || name == "--truncate") {
             if (const auto error = noValue()) return Error(*error);
             if (name == "--backup") {
@@ -467,6 +663,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
             }
             const auto value = takeValue();
             if (!value) return Error(missing);
+            // A byte that is no text would become a character nobody typed.
+            const std::optional<AnsiText> bytes = toDocument(*value);
+            if (!bytes) return Error("option " + std::string(name) + " is not valid text");
             if (option->kind == OptionKind::Digits &&
                 value->find_first_not_of("0123456789-") != std::string::npos) {
                 return Error("option " + std::string(name) + " takes only digits and '-'");
@@ -477,7 +676,7 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
                 return Error("option " + std::string(name) + " takes " +
                              OptionUsage(*option).substr(std::string(name).size() + 1));
             }
-            call.values[option->name] = toDocument(*value);
+            call.values[option->name] = *bytes;
         }
     }
     // A call for help does nothing else, so whatever else it holds is no fault.
@@ -493,6 +692,9 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
         }
         if (!tool->readsInput && call.target == OutputTarget::InPlace) {
             return Error(std::string(tool->name) + " reads no input file to write in place");
+        }
+        if (tool->report && call.target == OutputTarget::InPlace) {
+            return Error(std::string(tool->name) + " prints figures and writes no file in place");
         }
         if (call.target == OutputTarget::InPlace && (!call.input || *call.input == "-")) {
             return Error("--in-place needs a FILE");
@@ -513,10 +715,20 @@ ParsedCommandLine ParseToolCommandLine(const std::vector<std::string>& args,
 std::string ToolListHelp() {
     std::string help =
         "Usage: scribbet-tool TOOL [OPTIONS] [FILE]\n"
-        "Applies one text tool of the Scribbet editor to a GBK document and writes the\n"
-        "resulting bytes. FILE (or standard input, also as '-') is read as the editor\n"
-        "loads a file: the text ends at the first 0x00 or 0x1A at a character start.\n"
-        "Option values are typed as in the tool's window and converted to GBK.\n"
+        "Applies one text tool of the Scribbet editor to a document and writes the\n"
+        "result. FILE (or standard input, also as '-') is read as the editor opens a\n"
+        "file: its encoding is detected (a UTF-8 or UTF-16 byte-order mark, or UTF-8\n"
+        "whose characters read as text; else ANSI, that is GBK/GB18030), it is\n"
+        "converted to the code page, and the text ends at the first 0x00 or 0x1A at a\n"
+        "character start. Option values are typed as in the tool's window and\n"
+        "converted to the same code page, so Chinese options match in any encoding.\n"
+        "The result is written in the encoding the input was read as; an unchanged\n"
+        "text gives back the same bytes. A file that would not convert exactly is\n"
+        "refused, and nothing is written.\n"
+        "  --encoding ansi|utf-8|utf-16   read the input as this encoding instead\n"
+        "  --output-encoding ansi|utf-8|utf-8-bom|utf-16le|utf-16be\n"
+        "                   write the result in this encoding instead (generators\n"
+        "                   write ANSI unless told)\n"
         "\n"
         "Output:\n"
         "  (default)        standard output\n"
@@ -529,8 +741,9 @@ std::string ToolListHelp() {
         "  --backup         with --in-place: keep the old bytes in FILE.bak (a new\n"
         "                   file: a link at that name is replaced, never followed)\n"
         "  --timeout SECONDS  give up a regular-expression search that runs longer\n"
-        "When a tool refuses (a result too long, a regular expression that does not\n"
-        "compile or that the engine gives up on), nothing is written and the status is 1;\n"
+        "When a tool refuses (a result too long, a number beyond -2147483648..2147483647,\n"
+        "a regular expression that does not compile or that the engine gives up on),\n"
+        "nothing is written and the status is 1;\n"
         "a bad command line gives status 2, a file that cannot be read or written 1.\n"
         "\n"
         "Tools (scribbet-tool TOOL --help for the options):\n";

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_encoding.h"
 #include "core/progress.h"
 #include "core/text_ops.h"
 
@@ -69,6 +70,9 @@ struct ToolSpec {
     bool readsInput;  // false: the tool generates its text from its options alone
     ToolResult (*run)(const ToolCall& call, AnsiText&& text);
     ToolWindowBinding binding = {};
+    // true: the tool prints figures about the text (UTF-8) instead of a new
+    // text, so it never writes its input file in place.
+    bool report = false;
 };
 
 // Every tool, in the order --help lists them.
@@ -76,8 +80,9 @@ struct ToolSpec {
 [[nodiscard]] const ToolSpec* FindCommandTool(std::string_view name);
 
 // Turns an argument as the system hands it over into document bytes, as a
-// window turns the text of its field into document bytes.
-using ArgumentToDocument = std::function<AnsiText(std::string_view)>;
+// window turns the text of its field into document bytes; nothing for an
+// argument that is not text in the system's encoding.
+using ArgumentToDocument = std::function<std::optional<AnsiText>(std::string_view)>;
 
 // What a command line asks for.
 enum class OutputTarget { Standard, File, InPlace };
@@ -91,6 +96,11 @@ struct ToolCall {
     std::string outputPath;  // for OutputTarget::File
     bool backup = false;     // keep FILE.bak on --in-place
     bool truncate = false;   // --in-place may drop what follows the text's end
+    // --encoding: the input read as this (Utf8 and Utf16Le follow a
+    // byte-order mark where it stands); nothing: detected as the editor does.
+    std::optional<FileEncoding> encoding;
+    // --output-encoding: the result written as this; nothing: as the input.
+    std::optional<FileEncoding> outputEncoding;
     bool help = false;       // the tool's --help: nothing else is done
     // --timeout: how long a regular-expression search may run; 0 is no limit.
     double timeoutSeconds = 0;

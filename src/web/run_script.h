@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/document.h"
-#include "platform/files.h"
-#include "platform/prompts.h"
-#include "platform/shell.h"
+#include "core/files.h"
+#include "core/prompts.h"
+#include "core/shell.h"
 
 namespace scribbet {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fetching a web page's raw source as document text.
+#include "core/http_client.h"
 #include "core/text_ops.h"
-#include "platform/http_client.h"
 
 namespace scribbet {
 

@@ -5,8 +5,8 @@
 #include <QProgressDialog>
 
 #include "core/document.h"
-#include "platform/http_client.h"
-#include "platform/prompts.h"
+#include "core/http_client.h"
+#include "core/prompts.h"
 
 class QLineEdit;
 class QPushButton;

@@ -85,6 +85,34 @@ inline const std::vector<ToolCase>& ToolCases() {
         {"HmsToSeconds", {"hms-to-seconds"}, "1\xCA\xB1" "2\xB7\xD6" "3\xC3\xEB", "3723\xC3\xEB"},
         {"SecondsToHms", {"seconds-to-hms"}, "3723\xC3\xEB",
          "1\xCA\xB1" "2\xB7\xD6" "3\xC3\xEB"},
+        // 阿 B0 A2, 八 B0 CB, 从 B4 D3, 中 D6 D0: pinyin, not code point, order.
+        {"SortParagraphsByPinyin", {"sort-paragraphs"}, "\xD6\xD0\r\n\xB4\xD3\r\n\xB0\xCB\r\n\xB0\xA2",
+         "\xB0\xA2\r\n\xB0\xCB\r\n\xB4\xD3\r\n\xD6\xD0\r\n"},
+        {"SortParagraphsByNumberDescendingUnique",
+         {"sort-paragraphs", "--by", "number", "--descending", "--unique"}, "2\r\n10\r\n2\r\nx",
+         "10\r\n2\r\nx\r\n"},
+        {"SortParagraphsIgnoringCaseAndWidth",
+         {"sort-paragraphs", "--by=codepoint", "--unique", "--ignore-case", "--ignore-width"},
+         "B\r\n\xA3\xE1\r\nA\r\nb", "\xA3\xE1\r\nB\r\n"},
+        {"UniqueParagraphsTrimmingFullWidthSpaces", {"unique-paragraphs", "--trim"},
+         "a\xA1\xA1\r\na\r\nb", "a\xA1\xA1\r\nb\r\n"},
+        {"UniqueParagraphsExactBytes", {"unique-paragraphs"}, "a\xA1\xA1\r\na\r\na\xA1\xA1",
+         "a\xA1\xA1\r\na\r\n"},
+        {"UniqueAdjacentParagraphsIgnoringCase", {"unique-paragraphs", "--adjacent", "--ignore-case"},
+         "a\r\nA\r\nb\r\na", "a\r\nb\r\na\r\n"},
+        {"RemoveEmptyParagraphs", {"remove-empty-paragraphs"}, "a\r\n\r\n \r\n", "a\r\n \r\n"},
+        {"RemoveBlankParagraphs", {"remove-empty-paragraphs", "--blank"},
+         "a\r\n\r\n\xA1\xA1\r\n\t\r\nb", "a\r\nb\r\n"},
+        // Seed 1: the generator's raw draws 41, 18467, 6334 pick 1 of 4, 2 of 3, 0 of 2.
+        {"ShuffleParagraphsWithASeed", {"shuffle-paragraphs", "--seed", "1"}, "a\r\nb\r\nc\r\nd",
+         "d\r\na\r\nc\r\nb\r\n"},
+        {"ReverseParagraphs", {"reverse-paragraphs"}, "a\r\n\r\nb", "b\r\n\r\na\r\n"},
+        // The figures are UTF-8 for the terminal: 中 ， a 1 and a space.
+        {"Count", {"count"}, "\xD6\xD0\xA3\xAC" "a1 ",
+         "\xE6\xB1\x89\xE5\xAD\x97\t1\n\xE6\xA0\x87\xE7\x82\xB9\t1\n"
+         "\xE5\xAD\x97\xE6\xAF\x8D\t1\n\xE6\x95\xB0\xE5\xAD\x97\t1\n"
+         "\xE7\xA9\xBA\xE7\x99\xBD\t1\n\xE6\xAE\xB5\xE8\x90\xBD\t1\n"
+         "\xE9\x9D\x9E\xE7\xA9\xBA\xE6\xAE\xB5\xE8\x90\xBD\t1\n\xE5\xAD\x97\xE8\x8A\x82\t7\n"},
         // The window generates into an empty document: the input plays no part.
         {"NumberedLines",
          {"numbered-lines", "--left", "No.", "--right", "", "--start", "9", "--lines", "2"}, "",

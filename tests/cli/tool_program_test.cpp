@@ -6,6 +6,8 @@
 #include <fstream>
 #include <optional>
 
+#include "cli/encoded_cases.h"
+#include "cli/refusal_cases.h"
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
 #include "tools/tool_table.h"
@@ -75,6 +77,101 @@ TEST_P(ToolCaseTest, StandardInputAndOutputFileGiveTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolCaseTest, ::testing::ValuesIn(ToolCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class EncodedCaseTest : public ToolProgramTest,
+                        public ::testing::WithParamInterface<EncodedToolCase> {
+protected:
+    void SetUp() override {
+        ToolProgramTest::SetUp();
+        if (!SCRIBBET_HAVE_ICONV) GTEST_SKIP() << "no glibc iconv to convert with";
+    }
+};
+
+TEST_P(EncodedCaseTest, IsReadAndWrittenInTheFilesEncoding) {
+    const EncodedToolCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (FindCommandTool(args[0])->readsInput) args.push_back(Put("in.txt", c.input));
+    const ToolRun run = Run(args);
+    if (!c.expected) {
+        // A result cut inside a character cannot be written as Unicode.
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, *c.expected);
+    if (!FindCommandTool(args[0])->readsInput) return;
+    // In place: the file itself, in its own encoding.
+    args.push_back("--in-place");
+    EXPECT_EQ(Run(args).status, 0);
+    EXPECT_EQ(Get("in.txt"), *c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, EncodedCaseTest, ::testing::ValuesIn(EncodedToolCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Real Chinese text: the Chinese vim tutor, when installed, in each encoding.
+TEST_F(ToolProgramTest, AnUnchangedTextComesBackByteForByteInEveryEncoding) {
+    const std::filesystem::path tutor = "/usr/share/vim/vim90/tutor/tutor.zh_cn.utf-8";
+    if (!std::filesystem::exists(tutor)) GTEST_SKIP() << "no Chinese tutor installed";
+    const std::string utf8 = ReadAll(tutor);
+    const std::optional<std::string> gbk = IconvConvert(utf8, "UTF-8", "GB18030");
+    ASSERT_TRUE(gbk);
+    for (const char* encoding : {"UTF-8", "UTF-8-BOM", "UTF-16LE"}) {
+        const std::optional<std::string> file = AsFile(*gbk, encoding);
+        ASSERT_TRUE(file);
+        const std::string path = Put("tutor.txt", *file);
+        // Nothing matches: the text is unchanged, and so are the bytes.
+        ToolRun run = Run({"replace", "--find", "不会出现的句子", "--with", "x", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out == *file) << encoding;
+        // A Chinese option matches inside the converted text.
+        run = Run({"replace", "--find", "。", "--with", "．", path, "--in-place"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string replaced = *gbk;
+        for (std::size_t at = 0; (at = replaced.find("\xA1\xA3", at)) != std::string::npos;) {
+            // Only at character starts: count the high bytes before it.
+            std::size_t run = 0;
+            while (run < at && static_cast<unsigned char>(replaced[at - run - 1]) >= 0x80) ++run;
+            if (run % 2 == 0) replaced.replace(at, 2, "\xA3\xAE");
+            at += 2;
+        }
+        EXPECT_TRUE(Get("tutor.txt") == AsFile(replaced, encoding)) << encoding;
+    }
+}
+
+TEST_F(ToolProgramTest, AFileNotInTheGivenEncodingIsRefusedAndLeftAlone) {
+    const std::string gbk = "\xD6\xD0\xCE\xC4\r\n";  // 中文
+    const std::string path = Put("g.txt", gbk);
+    for (const char* encoding : {"utf-8", "utf-16"}) {
+        const ToolRun run = Run({"upper", "--encoding", encoding, "--in-place", path});
+        EXPECT_EQ(run.status, 1) << encoding;
+        EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+        EXPECT_EQ(Get("g.txt"), gbk);
+    }
+    // Valid UTF-8 holding a code point that stands for undecodable bytes
+    // would not come back as itself.
+    const std::string privatePlane = "\xE4\xB8\xAD\xF3\xB0\x80\x80";
+    Put("p.txt", privatePlane);
+    const ToolRun run = Run({"upper", "--encoding", "utf-8", "--in-place", Path("p.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Get("p.txt"), privatePlane);
+}
+
+TEST_F(ToolProgramTest, OutputEncodingOverridesTheInputs) {
+    const std::string path = Put("u.txt", "\xE4\xB8\xAD a\r\n");  // 中 a, UTF-8
+    ToolRun run = Run({"upper", "--output-encoding", "ansi", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\xD6\xD0 A\r\n");
+    run = Run({"upper", "--output-encoding", "utf-16be", path});
+    EXPECT_EQ(run.out, std::string("\xFE\xFF\x4E\x2D\0 \0A\0\r\0\n", 12));
+    // GBK read as ANSI explicitly, though it were valid UTF-8: 小学 reads Сѧ.
+    Put("g.txt", "\xD0\xA1\xD1\xA7");
+    run = Run({"replace", "--find", "学", "--with", "x", "--encoding", "ansi", Path("g.txt")});
+    EXPECT_EQ(run.out, "\xD0\xA1x");
+}
 
 TEST_F(ToolProgramTest, EveryToolHasACase) {
     for (const ToolSpec& tool : CommandTools()) {
@@ -292,6 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GeneratorGivenAFile", {"numbered-lines", "--left", "a", "--right", "b", "--lines",
                                         "2", "IN", "-o", "OUT"},
                 2, "reads no input"},
+        BadCase{"CountInPlaceWouldLoseTheText", {"count", "IN", "--in-place"}, 2,
+                "writes no file in place"},
+        BadCase{"UnknownSortOrder", {"sort-paragraphs", "--by", "radical", "IN", "-o", "OUT"}, 2,
+                "--by takes pinyin|strokes|codepoint|number|length"},
+        BadCase{"SeedWithALetter", {"shuffle-paragraphs", "--seed", "x", "IN", "-o", "OUT"}, 2,
+                "only digits"},
         BadCase{"MissingInput", {"upper", "MISSING", "-o", "OUT"}, 1, "cannot read"},
         BadCase{"FolderAsInput", {"upper", "FOLDER", "-o", "OUT"}, 1, "cannot read"},
         BadCase{"OutputInMissingFolder", {"upper", "IN", "-o", "NOWHERE"}, 1, "cannot write"},
@@ -301,8 +404,75 @@ INSTANTIATE_TEST_SUITE_P(
                 1, "too long"},
         BadCase{"NumberedLinesTooLong", {"numbered-lines", "--left", "a", "--right", "b",
                                          "--lines", "2147483647", "-o", "OUT"},
-                1, "too long"}),
+                1, "too long"},
+        // A byte that is no UTF-8 would go into the text as a character
+        // nobody typed.
+        BadCase{"OptionByteNotText", {"prefix", "--left", "\xB0", "--right", "x", "IN",
+                                      "--in-place"},
+                2, "option --left is not valid text"},
+        BadCase{"InlineOptionValueNotText", {"replace", "--find=a", "--with=\xD6\xD0", "IN",
+                                             "-o", "OUT"},
+                2, "option --with is not valid text"},
+        BadCase{"CutSequenceNotText", {"regex-replace", "--pattern", "\xE4\xB8", "--with", "x",
+                                       "IN", "-o", "OUT"},
+                2, "option --pattern is not valid text"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class RefusalTest : public ToolProgramTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The tool refuses with its message, status 1, and writes nothing: not the
+// file in place, not its backup, not an output file.
+TEST_P(RefusalTest, RefusesAndWritesNothing) {
+    const RefusalCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (FindCommandTool(args[0])->readsInput) {
+        args.insert(args.end(), {Put("in.txt", c.input), "--in-place", "--backup"});
+    } else {
+        args.insert(args.end(), {"-o", Path("out.txt")});
+    }
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.toolMessage), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    if (FindCommandTool(args[0])->readsInput) {
+        EXPECT_EQ(Get("in.txt"), c.input);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt"}));
+    } else {
+        EXPECT_EQ(Names(), (std::vector<std::string>{}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, ::testing::ValuesIn(RefusalCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The largest and smallest numbers are still numbers: the jump to a refusal
+// comes only past them.
+TEST_F(ToolProgramTest, NumbersAtTheEndsOfTheRangeAreTaken) {
+    const std::string file = Put("ten.txt", "ABCDEFGHIJ");
+    EXPECT_EQ(Run({"delete-range", "--start", "-2147483648", "--length", "2147483647", file}).out,
+              "ABCDEFGHIJ");
+    EXPECT_EQ(Run({"extract-range", "--start", "2", "--length", "2147483647", file}).out,
+              "BCDEFGHIJ");
+    EXPECT_EQ(Run({"select-paragraphs", "--numbers", "1,-2147483648,2147483647", "--mode", "keep",
+                   file}).out,
+              "ABCDEFGHIJ");
+}
+
+// Durations beyond 32 bits are counted in 64; digits too many even for
+// that stay as they stand.
+TEST_F(ToolProgramTest, SecondsBeyondThirtyTwoBitsAreNotWrapped) {
+    const std::string file = Put("s.txt",
+                                 "4294967296\xC3\xEB 2147483648\xC3\xEB 99999999999\xC3\xEB "
+                                 "99999999999999999999\xC3\xEB");
+    const ToolRun run = Run({"seconds-to-hms", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "1193046\xCA\xB1" "28\xB7\xD6" "16\xC3\xEB "
+              "596523\xCA\xB1" "14\xB7\xD6" "8\xC3\xEB "
+              "27777777\xCA\xB1" "46\xB7\xD6" "39\xC3\xEB "
+              "99999999999999999999\xC3\xEB");
+}
 
 // What stands at FILE.bak before a run with --backup. Whatever it is, the
 // backup becomes a file of its own there with the old bytes, the file gets

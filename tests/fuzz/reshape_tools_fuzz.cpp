@@ -9,10 +9,12 @@
 #include "reshape/case_width.h"
 #include "reshape/growth_limit.h"
 #include "reshape/line_breaks.h"
+#include "reshape/paragraph_order.h"
 #include "reshape/paragraphs.h"
 #include "reshape/sequence.h"
 #include "reshape/spaces.h"
 #include "reshape/split_text.h"
+#include "reshape/text_count.h"
 #include "reshape/time_tools.h"
 
 namespace scribbet::fuzz {
@@ -112,6 +114,45 @@ void CheckSequences(FuzzedDataProvider& input, const AnsiText& text) {
     FUZZ_CHECK(kept.size() + deleted.size() + 2 >= text.size());
 }
 
+// The paragraphs of a text, sorted: what an order tool must keep.
+TextList SortedParagraphs(const AnsiText& text) {
+    TextList paragraphs = SplitText(text, "\r\n");
+    std::sort(paragraphs.begin(), paragraphs.end());
+    return paragraphs;
+}
+
+void CheckParagraphOrder(FuzzedDataProvider& input, const AnsiText& text) {
+    // Only where the line break added after the last paragraph cannot pair
+    // with a lone lead byte before it, the result splits into the same pieces.
+    const bool splitsAgain = text.empty() || !IsLeadByte(text.back());
+    const TextList before = SortedParagraphs(text);
+    SortOptions options;
+    options.key = static_cast<SortKey>(input.ConsumeIntegralInRange<int>(0, 4));
+    options.descending = input.ConsumeBool();
+    options.compare = {input.ConsumeBool(), input.ConsumeBool(), input.ConsumeBool()};
+    const ParagraphResult sorted = SortParagraphs(text, options);
+    FUZZ_CHECK(sorted.removed == 0 && sorted.paragraphs == static_cast<Pos>(before.size()));
+    if (splitsAgain) FUZZ_CHECK(SortedParagraphs(sorted.text) == before);
+    FUZZ_CHECK(ReverseParagraphs(text).text.size() == sorted.text.size());
+    const ParagraphResult unique =
+        UniqueParagraphs(text, input.ConsumeBool() ? UniqueScope::Adjacent : UniqueScope::Everywhere,
+                         options.compare);
+    FUZZ_CHECK(unique.paragraphs + unique.removed == static_cast<Pos>(before.size()));
+    FUZZ_CHECK(unique.text.size() <= text.size() + 2);
+    options.unique = true;
+    const ParagraphResult sortedUnique = SortParagraphs(text, options);
+    if (!options.compare.trim && !options.compare.ignoreCase && !options.compare.ignoreWidth) {
+        TextList distinct = before;
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        FUZZ_CHECK(sortedUnique.paragraphs == static_cast<Pos>(distinct.size()));
+    }
+    const ParagraphResult empty = RemoveEmptyParagraphs(text, input.ConsumeBool());
+    FUZZ_CHECK(empty.paragraphs + empty.removed == static_cast<Pos>(before.size()));
+    const TextCounts counts = CountText(text);
+    FUZZ_CHECK(counts.bytes == TextLength(text) && counts.paragraphs == static_cast<Pos>(before.size()));
+    FUZZ_CHECK(counts.hanzi * 2 + counts.letters + counts.digits + counts.spaces <= counts.bytes);
+}
+
 void CheckDurations(const AnsiText& text) {
     const std::optional<AnsiText> seconds = DurationsToSeconds(text).text;
     (void)SecondsToDurations(text);
@@ -133,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckLineBreaks(fieldInput, text);
     fuzz::CheckSplitAndSpaces(fieldInput, text);
     fuzz::CheckSequences(fieldInput, text);
+    fuzz::CheckParagraphOrder(fieldInput, text);
     fuzz::CheckDurations(text);
     return 0;
 }

@@ -2,6 +2,7 @@
 // them, and each result is what its header describes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fuzz_check.h"
@@ -39,7 +40,13 @@ void CheckRanges(FuzzedDataProvider& input, const AnsiText& text) {
 
 void CheckReplace(const AnsiText& text, const AnsiText& sought, const AnsiText& replacement,
                   bool caseSensitive) {
-    const AnsiText replaced = BasicReplace(text, sought, replacement, caseSensitive);
+    const std::optional<AnsiText> result = BasicReplace(text, sought, replacement, caseSensitive);
+    FUZZ_CHECK(result.has_value());  // far below the limit
+    const AnsiText& replaced = *result;
+    // The length worked out ahead is the length built.
+    const Pos count = CountReplacements(text, sought, caseSensitive);
+    FUZZ_CHECK(TextLength(replaced) ==
+               TextLength(text) + count * (TextLength(replacement) - TextLength(sought)));
     if (sought.empty() || FindText(text, sought, 1, !caseSensitive) == -1) FUZZ_CHECK(replaced == text);
     FUZZ_CHECK(BasicReplace(text, sought, sought, true) == text);
     // Every occurrence gives way to a text as long: the length stays.

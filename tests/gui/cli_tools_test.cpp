@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QTest>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 
+#include "cli/encoded_cases.h"
 #include "cli/run_tool.h"
 #include "cli/tool_cases.h"
 #include "tools/tool_table.h"
@@ -38,7 +40,11 @@ const std::map<std::string, WindowFace>& Faces() {
         {"no-number", "numbered"}, {"lines", "lineCount"}};
     static const std::map<std::string, WindowFace> kFaces = {
         {"upper", {"convert.upper", {}, nullptr, nullptr}},
+        {"lower", {"convert.lower", {}, nullptr, nullptr}},
+        {"full-width", {"convert.fullWidth", {}, nullptr, nullptr}},
         {"half-width", {"convert.halfWidth", {}, nullptr, nullptr}},
+        {"merge-paragraphs", {"paragraphs.merge", {}, nullptr, nullptr}},
+        {"seconds-to-hms", {"time.fromSeconds", {}, nullptr, nullptr}},
         {"collapse-line-breaks", {"lineBreaks.collapse", {}, nullptr, nullptr}},
         {"hms-to-seconds", {"time.toSeconds", {}, nullptr, nullptr}},
         {"replace",
@@ -96,6 +102,21 @@ const std::map<std::string, WindowFace>& Faces() {
            {"mode=keep", "keepParagraphs"}},
           nullptr,
           "run"}},
+        {"sort-paragraphs",
+         {"paragraphs.order",
+          {{"by=pinyin", "byPinyin"}, {"by=strokes", "byStrokes"}, {"by=codepoint", "byCodePoint"},
+           {"by=number", "byNumber"}, {"by=length", "byLength"}, {"descending", "descending"},
+           {"unique", "sortUnique"}, {"ignore-case", "ignoreCase"}, {"ignore-width", "ignoreWidth"}},
+          nullptr,
+          "sort"}},
+        {"unique-paragraphs",
+         {"paragraphs.order",
+          {{"adjacent", "uniqueAdjacent"}, {"trim", "trim"}, {"ignore-case", "ignoreCase"}},
+          nullptr,
+          "unique"}},
+        {"remove-empty-paragraphs",
+         {"paragraphs.order", {{"blank", "blank"}}, nullptr, "removeEmpty"}},
+        {"reverse-paragraphs", {"paragraphs.order", {}, nullptr, "reverse"}},
     };
     return kFaces;
 }
@@ -108,7 +129,7 @@ std::vector<ToolCase> CasesWithAWindow() {
     return cases;
 }
 
-class WindowAndToolTest : public EditorFixture, public ::testing::WithParamInterface<ToolCase> {
+class ToolWindowFixture : public EditorFixture {
 protected:
     QDialog* OpenToolWindow() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -130,8 +151,12 @@ protected:
     // Presses the tool's menu item and fills and runs its window as a user
     // would with the values of the command line.
     void RunWindow(const ToolCase& c) {
-        const WindowFace& face = Faces().at(c.args[0]);
         edit().ResetText(c.input);
+        RunWindowOnDocument(c.args);
+    }
+    void RunWindowOnDocument(const std::vector<std::string>& args) {
+        const ToolCase c{"", args, "", ""};
+        const WindowFace& face = Faces().at(c.args[0]);
         Trigger(face.command);
         if (!face.run) return;
         QDialog* window = OpenToolWindow();
@@ -176,6 +201,9 @@ protected:
     }
 };
 
+class WindowAndToolTest : public ToolWindowFixture,
+                          public ::testing::WithParamInterface<ToolCase> {};
+
 TEST_P(WindowAndToolTest, GiveTheSameBytes) {
     const ToolCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(RunWindow(c));
@@ -196,6 +224,46 @@ TEST_P(WindowAndToolTest, GiveTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, WindowAndToolTest, ::testing::ValuesIn(CasesWithAWindow()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same cases on a UTF-8 or UTF-16 file written by iconv: the editor opens
+// it, the window runs, Save writes it back; scribbet-tool reads the same file.
+// Both give the file the expected bytes in its own encoding.
+std::vector<EncodedToolCase> EncodedCasesWithAWindow() {
+    std::vector<EncodedToolCase> cases;
+    for (const EncodedToolCase& c : EncodedToolCases()) {
+        const bool fromAFile = FindCommandTool(c.args[0])->readsInput && c.expected &&
+                               std::find(c.args.begin(), c.args.end(), "--encoding") == c.args.end();
+        if (fromAFile && Faces().count(c.args[0])) cases.push_back(c);
+    }
+    return cases;
+}
+
+class EncodedWindowAndToolTest : public ToolWindowFixture,
+                                 public ::testing::WithParamInterface<EncodedToolCase> {};
+
+TEST_P(EncodedWindowAndToolTest, GiveTheSameBytesInTheFilesEncoding) {
+    if (!SCRIBBET_HAVE_ICONV) GTEST_SKIP() << "no glibc iconv to convert with";
+    const EncodedToolCase& c = GetParam();
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::ofstream(folder / "window.txt", std::ios::binary) << c.input;
+    std::ofstream(folder / "tool.txt", std::ios::binary) << c.input;
+
+    prompts.choices.push_back((folder / "window.txt").string());
+    Trigger("file.open");
+    ASSERT_NO_FATAL_FAILURE(RunWindowOnDocument(c.args));
+    Trigger("file.save");
+    EXPECT_EQ(ReadAll(folder / "window.txt"), *c.expected);
+
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {(folder / "tool.txt").string(), "--in-place"});
+    const ToolRun run = RunTool(args, "", folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(folder / "tool.txt"), *c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, EncodedWindowAndToolTest,
+                         ::testing::ValuesIn(EncodedCasesWithAWindow()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace scribbet

@@ -6,14 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "app/editor.h"
 #include "fakes/fake_prompts.h"
+#include "platform/local_files.h"
 
 // Failures show texts as text.
 QT_BEGIN_NAMESPACE
@@ -70,11 +75,75 @@ protected:
     }
     MainWindow& window() { return *editor->Window(); }
     EditArea& edit() { return window().Edit(); }
-    // Runs a menu command as a click on its item does.
+    // Runs a menu command as a user does, with the main window active: its
+    // shortcut key sent to the focused widget; without one, the menu opened
+    // with Alt and its letter and the item chosen by its letter when every
+    // step has one, or else each step clicked.
     void Trigger(const std::string& command) {
         QAction* action = window().Action(command);
         ASSERT_NE(action, nullptr) << command;
-        action->trigger();
+        ASSERT_TRUE(action->isVisible()) << command << " is not shown in its menu";
+        ActivateMainWindow();
+        if (!action->shortcut().isEmpty()) {
+            const QKeyCombination key = action->shortcut()[0];
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            return;
+        }
+        std::vector<QAction*> path;  // top-level menu first, the item last
+        ASSERT_TRUE(FindPath(window().menuBar()->actions(), action, path)) << command;
+        const bool byLetters = std::all_of(path.begin(), path.end(), [](QAction* step) {
+            return !QKeySequence::mnemonic(step->text()).isEmpty();
+        });
+        if (byLetters) {
+            QTest::keyClick(QApplication::focusWidget(), MnemonicOf(*path[0]), Qt::AltModifier);
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr) << command;
+                QTest::keyClick(menu, MnemonicOf(*path[i]));
+            }
+        } else {
+            QMenuBar* bar = window().menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path[0]).center());
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr) << command;
+                ASSERT_EQ(menu->menuAction(), path[i - 1]) << command;
+                const QPoint at = menu->actionGeometry(path[i]).center();
+                QTest::mouseMove(menu, at);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+                if (i + 1 < path.size()) {
+                    // A submenu opens after a short delay.
+                    ASSERT_TRUE(QTest::qWaitFor([&] {
+                        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                        return open && open->menuAction() == path[i];
+                    })) << command;
+                }
+            }
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << command << " left a menu open";
+    }
+    // The main window in front with the focus where it left it, as after a
+    // click on its caption.
+    void ActivateMainWindow() {
+        if (QApplication::activeWindow() != &window()) {
+            window().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        }
+        if (!QApplication::focusWidget()) edit().setFocus();
+    }
+    // The menu items from the menu bar down to `target`.
+    static bool FindPath(const QList<QAction*>& items, QAction* target, std::vector<QAction*>& path) {
+        for (QAction* item : items) {
+            path.push_back(item);
+            if (item == target || (item->menu() && FindPath(item->menu()->actions(), target, path))) {
+                return true;
+            }
+            path.pop_back();
+        }
+        return false;
+    }
+    static Qt::Key MnemonicOf(const QAction& action) {
+        return QKeySequence::mnemonic(action.text())[0].key();
     }
     // The one open top-level window of type W, or null.
     template <typename W>

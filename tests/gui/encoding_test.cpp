@@ -1,12 +1,16 @@
 // Files in other encodings through the real main window and batch window.
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "batch/batch_files_window.h"
 #include "gui/editor_fixture.h"
@@ -14,7 +18,7 @@
 namespace scribbet {
 namespace {
 
-const char kAnsi[] = "ANSI (GBK)";
+const char kAnsi[] = "ANSI (GBK/GB18030)";
 const char kUtf8Bom[] = "UTF-8 (带BOM)";
 
 // 中文 in UTF-8 and in GBK.
@@ -60,6 +64,57 @@ TEST_F(EncodingTest, NewDocumentsAndGbkFilesAreAnsi) {
     OpenFile("u.txt");
     Trigger("file.new");
     EXPECT_EQ(EncodingShown(), kAnsi);
+}
+
+// A file written by iconv: the text converted from UTF-8 to `encoding`.
+QByteArray Iconv(const QString& utf8, const char* encoding) {
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"),
+                {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                 QString::fromLatin1(encoding)});
+    iconv.write(utf8.toUtf8());
+    iconv.closeWriteChannel();
+    iconv.waitForFinished();
+    return iconv.exitCode() == 0 ? iconv.readAllStandardOutput() : QByteArray("<no iconv>");
+}
+
+// "小学同学" in GBK is valid UTF-8 ("Сѧͬѧ"); it once opened as that, and a
+// character typed and saved then went into the file as UTF-8.
+TEST_F(EncodingTest, AShortGbkFileThatIsValidUtf8OpensAsGbkByEveryRoute) {
+    const QByteArray gbk = Iconv(QStringLiteral("小学同学"), "GBK");
+    ASSERT_EQ(gbk, QByteArray("\xD0\xA1\xD1\xA7\xCD\xAC\xD1\xA7"));
+    Put("g.txt", gbk);
+    auto shown = [&] { return edit().text(); };  // what the user sees
+
+    OpenFile("g.txt");
+    EXPECT_EQ(shown(), QStringLiteral("小学同学"));
+    EXPECT_EQ(EncodingShown(), kAnsi);
+
+    Trigger("file.new");
+    Trigger("file.recent1");
+    EXPECT_EQ(shown(), QStringLiteral("小学同学"));
+    EXPECT_EQ(EncodingShown(), kAnsi);
+
+    Trigger("file.new");
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(Path("g.txt"))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window(), &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window(), &drop);
+    delete data;
+    EXPECT_EQ(shown(), QStringLiteral("小学同学"));
+    EXPECT_EQ(EncodingShown(), kAnsi);
+
+    // Typed at the end and saved: the file stays one encoding.
+    edit().SetSelection(edit().GetText().size(), 0);
+    Type(QStringLiteral("ok"));
+    Trigger("file.save");
+    EXPECT_EQ(Get("g.txt"), gbk + "ok");
+    // The user can still say otherwise.
+    Choose("encoding.reopenUtf8");
+    EXPECT_EQ(shown(), QString::fromUtf8(gbk + "ok"));
+    EXPECT_EQ(EncodingShown(), "UTF-8");
 }
 
 TEST_F(EncodingTest, TheStatusMenuSavesAndReopensInAnotherEncoding) {
@@ -120,6 +175,18 @@ TEST_F(ConversionPageTest, ConvertsTheListedFilesAndSumsUp) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Notice);
     EXPECT_EQ(prompts.messages[0].text, "编码转换完成：转换 1 个文件，1 个文件已是目标编码。");
+}
+
+TEST_F(ConversionPageTest, ConvertsShortGbkThatIsValidUtf8) {
+    const QByteArray gbk = Iconv(QStringLiteral("未知状态"), "GBK");
+    Put("g.txt", gbk);
+    Trigger("batch.encoding");
+    AddFiles({"g.txt"});
+    Find<QRadioButton>("toUtf8").click();
+    Find<QPushButton>("convert").click();
+    EXPECT_EQ(Get("g.txt"), QStringLiteral("未知状态").toUtf8());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "编码转换完成：转换 1 个文件，0 个文件已是目标编码。");
 }
 
 TEST_F(ConversionPageTest, NamesTheFilesItCouldNotConvert) {

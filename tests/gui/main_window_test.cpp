@@ -3,16 +3,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "core/about_window.h"
@@ -107,6 +111,8 @@ TEST_F(MainWindowTest, MenuTreeIsTheDesignedOne) {
         "&A.修正 > 段 > 插入文本 > 段尾",
         "&A.修正 > 段 > 截取部分",
         "&A.修正 > 段 > 删除/保留指定段",
+        "&A.修正 > 段 > 排序/去重",
+        "&A.修正 > 字数统计",
         "&A.修正 > -",
         "&A.修正 > 时间 > &T.插入时间 [Ctrl+T]",
         "&A.修正 > 时间 > 时分秒到秒",
@@ -473,6 +479,266 @@ TEST_F(StopByteTest, OnlyAStopAtACharacterStartIsTold) {
     EXPECT_EQ(prompts.messages[0].text,
               "文件在第 2 字节之后遇到 0x00，编辑区只显示前 2 字节的内容，之后的 4 字节没有显示。");
 }
+
+}  // namespace
+}  // namespace scribbet
+
+namespace scribbet {
+namespace {
+
+// The visible top-level window with this title, or null.
+QWidget* WindowTitled(const char* title) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == QString::fromUtf8(title)) return widget;
+    }
+    return nullptr;
+}
+
+class MenuShortcuts : public MainWindowTest {
+public:
+    using MainWindowTest::edit;
+    using MainWindowTest::Get;
+    using MainWindowTest::OpenFile;
+    using MainWindowTest::Path;
+    using MainWindowTest::Put;
+    using MainWindowTest::prompts;
+    using MainWindowTest::Questions;
+    using MainWindowTest::shell;
+    using MainWindowTest::Trigger;
+    using MainWindowTest::Type;
+    using MainWindowTest::window;
+};
+
+// One menu shortcut pressed in the focused edit area: what the test sets up
+// and what the command must have done to the document.
+struct ShortcutCase {
+    const char* command;
+    std::function<void(MenuShortcuts&)> arrange;
+    std::function<void(MenuShortcuts&)> check;
+};
+
+const std::vector<ShortcutCase>& ShortcutCases() {
+    using T = MenuShortcuts;
+    static const std::vector<ShortcutCase> cases = {
+        {"file.new",
+         [](T& t) {
+             t.Type("abc");
+             t.prompts.answers.push_back(Answer::No);
+         },
+         [](T& t) {
+             auto& f = t;
+             EXPECT_EQ(f.Questions(), 1);
+             EXPECT_EQ(f.edit().GetText(), "");
+         }},
+        {"file.open",
+         [](T& t) {
+             auto& f = t;
+             f.Put("o.txt", "opened");
+             f.prompts.choices.push_back(f.Path("o.txt").toStdString());
+         },
+         [](T& t) { EXPECT_EQ(t.edit().GetText(), "opened"); }},
+        {"file.save",
+         [](T& t) {
+             auto& f = t;
+             f.Put("a.txt", "text");
+             f.OpenFile("a.txt");
+             f.Type("new ");
+         },
+         [](T& t) {
+             auto& f = t;
+             EXPECT_EQ(f.Get("a.txt"), "new text");
+             EXPECT_FALSE(f.edit().IsModified());
+         }},
+        {"file.print",
+         [](T& t) {
+             t.Type("x");
+             // The print dialog is modal: note it and close it with Escape.
+             QTimer::singleShot(0, [] {
+                 QWidget* dialog = QApplication::activeModalWidget();
+                 ASSERT_NE(dialog, nullptr);
+                 qApp->setProperty("modalSeen", QString::fromLatin1(dialog->metaObject()->className()));
+                 QTest::keyClick(dialog, Qt::Key_Escape);
+             });
+         },
+         [](T& t) {
+             EXPECT_EQ(qApp->property("modalSeen").toString(), "QPrintDialog");
+             qApp->setProperty("modalSeen", QVariant());
+             EXPECT_EQ(t.edit().GetText(), "x");
+         }},
+        {"edit.undo", [](T& t) { t.Type("ab"); },
+         [](T& t) { EXPECT_EQ(t.edit().GetText(), ""); }},
+        {"edit.cut",
+         [](T& t) {
+             auto& f = t;
+             f.Type("abcd");
+             f.edit().SetSelection(1, 2);
+         },
+         [](T& t) {
+             auto& f = t;
+             EXPECT_EQ(f.edit().GetText(), "ad");
+             EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+         }},
+        {"edit.copy",
+         [](T& t) {
+             auto& f = t;
+             f.Type("abcd");
+             f.edit().SetSelection(2, 2);
+         },
+         [](T& t) {
+             auto& f = t;
+             EXPECT_EQ(f.edit().GetText(), "abcd");
+             EXPECT_EQ(QApplication::clipboard()->text(), "cd");
+         }},
+        {"edit.paste",
+         [](T& t) {
+             t.Type("ab");
+             QApplication::clipboard()->setText("XY");
+         },
+         [](T& t) { EXPECT_EQ(t.edit().GetText(), "abXY"); }},
+        {"edit.selectAll", [](T& t) { t.Type("abc"); },
+         [](T& t) {
+             EXPECT_EQ(t.edit().GetSelection(), (Selection{0, 3}));
+         }},
+        {"search.find", [](T&) {}, [](T&) { EXPECT_NE(WindowTitled("搜寻"), nullptr); }},
+        {"search.previous",
+         [](T& t) {
+             auto& f = t;
+             f.Type("abab");
+             f.Trigger("search.find");
+             QWidget* find = WindowTitled("搜寻");
+             ASSERT_NE(find, nullptr);
+             QTest::keyClicks(find->findChild<QLineEdit*>("findText"), "ab");
+             auto* next = find->findChild<QPushButton*>("findNext");
+             QTest::mouseClick(next, Qt::LeftButton);
+             find->close();
+             f.edit().SetSelection(4, 0);
+         },
+         [](T& t) {
+             EXPECT_EQ(t.edit().GetSelection(), (Selection{2, 2}));
+         }},
+        {"search.next",
+         [](T& t) {
+             auto& f = t;
+             f.Type("abab");
+             f.Trigger("search.find");
+             QWidget* find = WindowTitled("搜寻");
+             ASSERT_NE(find, nullptr);
+             QTest::keyClicks(find->findChild<QLineEdit*>("findText"), "ab");
+             auto* next = find->findChild<QPushButton*>("findNext");
+             QTest::mouseClick(next, Qt::LeftButton);
+             find->close();
+             f.edit().SetSelection(1, 0);
+         },
+         [](T& t) {
+             EXPECT_EQ(t.edit().GetSelection(), (Selection{2, 2}));
+         }},
+        {"replace.basic", [](T&) {}, [](T&) { EXPECT_NE(WindowTitled("替换"), nullptr); }},
+        {"time.insert", [](T& t) { t.Type("at "); },
+         [](T& t) {
+             // "2017年10月16日13时4分35秒"
+             EXPECT_EQ(t.edit().GetText(), "at 2017\xC4\xEA" "10\xD4\xC2" "16\xC8\xD5" "13\xCA\xB1"
+                                           "4\xB7\xD6" "35\xC3\xEB");
+         }},
+        {"generate.template", [](T&) {}, [](T&) { EXPECT_NE(WindowTitled("变量文本："), nullptr); }},
+        {"script.vbs", [](T& t) { t.Type("MsgBox 1"); },
+         [](T& t) {
+             auto& f = t;
+             ASSERT_EQ(f.shell.opened.size(), 1u);
+             EXPECT_TRUE(QString::fromStdString(f.shell.opened[0]).endsWith("ls.vbs"));
+         }},
+        {"script.bat", [](T& t) { t.Type("echo 1"); },
+         [](T& t) {
+             auto& f = t;
+             ASSERT_EQ(f.shell.opened.size(), 1u);
+             EXPECT_TRUE(QString::fromStdString(f.shell.opened[0]).endsWith("ls.bat"));
+         }},
+    };
+    return cases;
+}
+
+// Every key of the menu table, pressed while the edit area has the focus,
+// reaches its command; none is taken by the edit area's own key bindings.
+TEST_F(MenuShortcuts, EveryMenuShortcutWorksInTheEditArea) {
+    int pressed = 0;
+    for (const MenuEntry& entry : MainMenu()) {
+        if (!*entry.shortcut) continue;
+        SCOPED_TRACE(std::string(entry.command) + " " + entry.shortcut);
+        const auto c = std::find_if(ShortcutCases().begin(), ShortcutCases().end(),
+                                    [&](const ShortcutCase& row) { return row.command == std::string(entry.command); });
+        ASSERT_NE(c, ShortcutCases().end()) << "no row for this shortcut";
+        Restart();
+        QApplication::clipboard()->clear();
+        shell.opened.clear();
+        c->arrange(*this);
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        edit().setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &edit());
+        const QKeyCombination key = QKeySequence(QString::fromLatin1(entry.shortcut))[0];
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        c->check(*this);
+        ++pressed;
+    }
+    EXPECT_EQ(pressed, static_cast<int>(ShortcutCases().size()));
+}
+
+// Keys of Scintilla's and QScintilla's tables that a plain editor does not
+// have: each leaves the text, the selection and the modified flag alone.
+struct RemovedKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+void PrintTo(const RemovedKey& k, std::ostream* os) { *os << k.name; }
+
+class RemovedKeys : public EditorFixture, public ::testing::WithParamInterface<RemovedKey> {};
+
+TEST_P(RemovedKeys, DoNothingInTheEditArea) {
+    edit().ResetText("one two\r\nthree four\r\n\tfive");
+    edit().SetSelection(13, 3);  // "e f" of the second line
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    edit().setFocus();
+    const double zoom = edit().SendScintilla(QsciScintillaBase::SCI_GETZOOM);
+    QTest::keyClick(QApplication::focusWidget(), GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(edit().GetText(), "one two\r\nthree four\r\n\tfive");
+    EXPECT_EQ(edit().GetSelection(), (Selection{13, 3}));
+    EXPECT_FALSE(edit().IsModified());
+    EXPECT_EQ(edit().SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // No overtype mode either: typed text replaces the selection and no more.
+    // (Shift+Tab may move the focus on, as in any window.)
+    edit().setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "X");
+    EXPECT_EQ(edit().GetText(), "one two\r\nthreXour\r\n\tfive");
+}
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kAltShift = Qt::AltModifier | Qt::ShiftModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RemovedKeys,
+    ::testing::Values(RemovedKey{"CtrlD_duplicate", Qt::Key_D, kCtrl},
+                      RemovedKey{"CtrlU_lowerCase", Qt::Key_U, kCtrl},
+                      RemovedKey{"CtrlShiftU_upperCase", Qt::Key_U, kCtrlShift},
+                      RemovedKey{"CtrlShiftT_lineCopy", Qt::Key_T, kCtrlShift},
+                      RemovedKey{"CtrlShiftL_lineDelete", Qt::Key_L, kCtrlShift},
+                      RemovedKey{"CtrlY_redo", Qt::Key_Y, kCtrl},
+                      RemovedKey{"CtrlShiftZ_redo", Qt::Key_Z, kCtrlShift},
+                      RemovedKey{"CtrlShiftBackspace_deleteLineLeft", Qt::Key_Backspace, kCtrlShift},
+                      RemovedKey{"CtrlShiftDelete_deleteLineRight", Qt::Key_Delete, kCtrlShift},
+                      RemovedKey{"CtrlBracket_paragraphUp", Qt::Key_BracketLeft, kCtrl},
+                      RemovedKey{"CtrlSlash_wordPart", Qt::Key_Slash, kCtrl},
+                      RemovedKey{"CtrlPlus_zoomIn", Qt::Key_Plus, kCtrl},
+                      RemovedKey{"CtrlMinus_zoomOut", Qt::Key_Minus, kCtrl},
+                      RemovedKey{"AltShiftDown_rectangle", Qt::Key_Down, kAltShift},
+                      RemovedKey{"AltHome_displayHome", Qt::Key_Home, Qt::AltModifier},
+                      RemovedKey{"ShiftTab_outdent", Qt::Key_Backtab, Qt::ShiftModifier},
+                      RemovedKey{"Insert_overtype", Qt::Key_Insert, Qt::NoModifier},
+                      RemovedKey{"CtrlK", Qt::Key_K, kCtrl},
+                      RemovedKey{"CtrlE", Qt::Key_E, kCtrl}),
+    [](const ::testing::TestParamInfo<RemovedKey>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scribbet

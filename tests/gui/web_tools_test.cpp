@@ -4,13 +4,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -198,18 +204,30 @@ const ScriptCommand kScriptCommands[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, WebToolsScript, ::testing::ValuesIn(kScriptCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Prints to a PDF file without asking anybody.
+// Prints to a PDF file without asking anybody, with what the print dialog
+// would leave in the printer.
 class PdfPrintSetup final : public PrintSetup {
 public:
     QString file;
     bool answer = true;
     int asked = 0;
+    QPageRanges ranges;  // empty: every page
+    int copies = 1;
+    bool collate = true;
+    bool lastPageFirst = false;
     PrintMetrics metrics;
     bool Choose(QPrinter& printer, QWidget*) override {
         ++asked;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        if (!ranges.isEmpty()) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(ranges);
+        }
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        if (lastPageFirst) printer.setPageOrder(QPrinter::LastPageFirst);
         metrics = MetricsOf(printer);
         return answer;
     }
@@ -224,8 +242,43 @@ int PdfPages(const QByteArray& pdf) {
     return pages;
 }
 
+// The text a reader gets out of a PDF file, by poppler's pdftotext: per page
+// its lines that hold more than white space, as UTF-8. Spaces are left out:
+// pdftotext guesses them from the gaps between glyphs.
+using PrintedPages = std::vector<std::vector<std::string>>;
+
+PrintedPages PdfText(const QString& path) {
+    QProcess process;
+    process.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    PrintedPages pages;
+    // Each page ends with a form feed.
+    const QList<QByteArray> texts = process.readAllStandardOutput().split('\f');
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+        std::vector<std::string> lines;
+        for (const QByteArray& line : texts[i].split('\n')) {
+            QByteArray glyphs = line;
+            glyphs.replace(' ', "");
+            if (!glyphs.trimmed().isEmpty()) lines.push_back(glyphs.toStdString());
+        }
+        pages.push_back(lines);
+    }
+    return pages;
+}
+
 // The lines that fit on one page with these metrics.
 int LinesPerPage(const PrintMetrics& m) { return (m.pageHeight - m.lineHeight) / (m.lineHeight + m.gap) + 1; }
+
+// "行 first" to "行 last", one a line, as the pages show them (spaces left out).
+std::vector<std::string> Numbered(int first, int last) {
+    std::vector<std::string> lines;
+    for (int i = first; i <= last; ++i) lines.push_back("行" + std::to_string(i));
+    return lines;
+}
 
 std::string Lines(int count) {
     std::string text;
@@ -239,7 +292,8 @@ std::string Lines(int count) {
 struct PrintCase {
     const char* name;
     std::function<std::string(int linesPerPage)> text;
-    int pages;
+    // The lines each page shows, from the number of lines a page holds.
+    std::function<PrintedPages(int linesPerPage)> printed;
 };
 
 class WebToolsPrint : public WebToolsTest, public ::testing::WithParamInterface<PrintCase> {
@@ -251,7 +305,7 @@ protected:
     PdfPrintSetup setup;
 };
 
-TEST_P(WebToolsPrint, PrintsThePagesTheLayoutGives) {
+TEST_P(WebToolsPrint, PrintsTheTextOnThePagesTheLayoutGives) {
     setup.file = Path("out.pdf");
     // The first job only measures the page.
     ASSERT_EQ(Print("x").outcome, PrintOutcome::Printed);
@@ -259,25 +313,114 @@ TEST_P(WebToolsPrint, PrintsThePagesTheLayoutGives) {
     ASSERT_GT(perPage, 10);
 
     const PrintResult result = Print(GetParam().text(perPage));
+    const PrintedPages expected = GetParam().printed(perPage);
     EXPECT_EQ(result.outcome, PrintOutcome::Printed);
-    EXPECT_EQ(result.pages, GetParam().pages);
-    EXPECT_EQ(PdfPages(Get("out.pdf")), GetParam().pages);
+    EXPECT_EQ(result.pages, static_cast<int>(expected.size()));
+    EXPECT_EQ(PdfPages(Get("out.pdf")), static_cast<int>(expected.size()));
+    EXPECT_EQ(PdfText(Path("out.pdf")), expected);
     EXPECT_FALSE(edit().IsModified());
 }
 
 const PrintCase kPrints[] = {
-    {"EmptyDocumentIsOneBlankPage", [](int) { return std::string(); }, 1},
-    {"OneLine", [](int) { return Lines(1); }, 1},
-    {"FullPage", [](int n) { return Lines(n); }, 1},
-    {"OneLineMore", [](int n) { return Lines(n + 1); }, 2},
-    {"FinalBreakAfterAFullPageAddsABlankPage", [](int n) { return Lines(n) + "\r\n"; }, 2},
-    {"ThreeFullPages", [](int n) { return Lines(3 * n); }, 3},
-    {"LoneCrsCountAsBreaks", [](int n) { return std::string(static_cast<std::size_t>(n), '\r'); }, 2},
-    {"WideLineIsNotWrapped", [](int) { return std::string(3000, 'W'); }, 1},
+    {"EmptyDocumentIsOneBlankPage", [](int) { return std::string(); }, [](int) { return PrintedPages{{}}; }},
+    {"OneLine", [](int) { return Lines(1); }, [](int) { return PrintedPages{Numbered(1, 1)}; }},
+    {"FullPage", [](int n) { return Lines(n); }, [](int n) { return PrintedPages{Numbered(1, n)}; }},
+    {"OneLineMore", [](int n) { return Lines(n + 1); },
+     [](int n) { return PrintedPages{Numbered(1, n), Numbered(n + 1, n + 1)}; }},
+    {"FinalBreakAfterAFullPageAddsABlankPage", [](int n) { return Lines(n) + "\r\n"; },
+     [](int n) { return PrintedPages{Numbered(1, n), {}}; }},
+    {"ThreeFullPages", [](int n) { return Lines(3 * n); },
+     [](int n) { return PrintedPages{Numbered(1, n), Numbered(n + 1, 2 * n), Numbered(2 * n + 1, 3 * n)}; }},
+    {"LoneCrsCountAsBreaks", [](int n) { return std::string(static_cast<std::size_t>(n), '\r'); },
+     [](int) { return PrintedPages{{}, {}}; }},
+    // 中文 D6D0 CEC4, a lone CR and a lone LF end lines, CR CR leaves an empty one.
+    {"ChineseAndEveryBreak", [](int) { return std::string("\xD6\xD0\xCE\xC4\rab\r\rcd\nef"); },
+     [](int) { return PrintedPages{{"中文", "ab", "cd", "ef"}}; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebToolsPrint, ::testing::ValuesIn(kPrints),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebToolsTest, WideLineIsCutOffNotWrapped) {
+    PdfPrintSetup setup;
+    setup.file = Path("wide.pdf");
+    LoadDocument(std::string(3000, 'W') + "\r\nnext");
+    ASSERT_EQ(PrintDocument(edit(), setup, &window()).outcome, PrintOutcome::Printed);
+    const PrintedPages pages = PdfText(Path("wide.pdf"));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 2u);
+    // What the page cuts off is not carried over to a line of its own.
+    EXPECT_EQ(pages[0][0].find_first_not_of('W'), std::string::npos);
+    EXPECT_EQ(pages[0][1], "next");
+}
+
+// The pages and copies a user picks in the print dialog.
+struct ChoiceCase {
+    const char* name;
+    std::function<void(PdfPrintSetup&)> choose;
+    std::vector<int> pages;  // the page of the text each printed sheet shows
+};
+
+class WebToolsPrintChoice : public WebToolsTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(WebToolsPrintChoice, PrintsExactlyThePagesAndCopiesChosen) {
+    PdfPrintSetup measure;
+    measure.file = Path("measure.pdf");
+    LoadDocument("x");
+    ASSERT_EQ(PrintDocument(edit(), measure, &window()).outcome, PrintOutcome::Printed);
+    const int perPage = LinesPerPage(measure.metrics);
+
+    PdfPrintSetup setup;
+    setup.file = Path("chosen.pdf");
+    GetParam().choose(setup);
+    LoadDocument(Lines(13 * perPage));
+    const PrintResult result = PrintDocument(edit(), setup, &window());
+    ASSERT_EQ(result.outcome, PrintOutcome::Printed);
+    PrintedPages expected;
+    for (const int page : GetParam().pages) expected.push_back(Numbered((page - 1) * perPage + 1, page * perPage));
+    EXPECT_EQ(result.pages, static_cast<int>(expected.size()));
+    EXPECT_EQ(PdfText(Path("chosen.pdf")), expected);
+}
+
+const ChoiceCase kChoices[] = {
+    {"FromTwoToThree", [](PdfPrintSetup& s) { s.ranges.addRange(2, 3); }, {2, 3}},
+    {"LastPageOnly", [](PdfPrintSetup& s) { s.ranges.addPage(13); }, {13}},
+    {"RangePastTheEndIsCut", [](PdfPrintSetup& s) { s.ranges.addRange(12, 40); }, {12, 13}},
+    {"TwoCopiesCollated",
+     [](PdfPrintSetup& s) {
+         s.ranges.addRange(1, 2);
+         s.copies = 2;
+     },
+     {1, 2, 1, 2}},
+    {"TwoCopiesUncollated",
+     [](PdfPrintSetup& s) {
+         s.ranges.addRange(1, 2);
+         s.copies = 2;
+         s.collate = false;
+     },
+     {1, 1, 2, 2}},
+    {"LastPageFirst",
+     [](PdfPrintSetup& s) {
+         s.ranges.addRange(4, 6);
+         s.lastPageFirst = true;
+     },
+     {6, 5, 4}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebToolsPrintChoice, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebToolsTest, RangeBeyondTheTextPrintsNothingAndSaysSo) {
+    PdfPrintSetup setup;
+    setup.file = Path("beyond.pdf");
+    setup.ranges.addRange(5, 9);
+    LoadDocument(Lines(3));
+    const PrintResult result = PrintDocument(edit(), setup, &window());
+    EXPECT_EQ(result.outcome, PrintOutcome::NothingInRange);
+    EXPECT_EQ(result.pages, 0);
+    EXPECT_FALSE(QFile::exists(Path("beyond.pdf")));
+    EXPECT_STREQ(PrintOutcomeMessage(result.outcome), "所选的页码范围内没有可打印的页。");
+}
 
 TEST_F(WebToolsTest, CancelledSetupPrintsNothing) {
     PdfPrintSetup setup;
@@ -291,7 +434,7 @@ TEST_F(WebToolsTest, CancelledSetupPrintsNothing) {
     EXPECT_FALSE(QFile::exists(Path("none.pdf")));
 }
 
-TEST_F(WebToolsTest, AbortFromTheProgressWindowEndsTheJob) {
+TEST_F(WebToolsTest, AbortFromTheProgressWindowEndsTheJobAndLeavesNoPartialFile) {
     PdfPrintSetup setup;
     setup.file = Path("aborted.pdf");
     LoadDocument(Lines(2000));
@@ -299,6 +442,17 @@ TEST_F(WebToolsTest, AbortFromTheProgressWindowEndsTheJob) {
     const PrintResult result = PrintDocument(edit(), setup, &window());
     EXPECT_EQ(result.outcome, PrintOutcome::Aborted);
     EXPECT_LT(result.pages, 2000 / LinesPerPage(setup.metrics));
+    EXPECT_FALSE(QFile::exists(Path("aborted.pdf")));
+    EXPECT_STREQ(PrintOutcomeMessage(result.outcome), "");
+}
+
+TEST_F(WebToolsTest, PrintToAFileThatCannotBeWrittenSaysSo) {
+    PdfPrintSetup setup;
+    setup.file = Path("no such folder/out.pdf");
+    LoadDocument("text");
+    const PrintResult result = PrintDocument(edit(), setup, &window());
+    EXPECT_EQ(result.outcome, PrintOutcome::NotStarted);
+    EXPECT_STREQ(PrintOutcomeMessage(result.outcome), "无法开始打印。");
 }
 
 TEST_F(WebToolsTest, PrintProgressShowsThePage) {
@@ -326,6 +480,59 @@ TEST_F(WebToolsTest, PrintCommandAsksThroughThePrintDialog) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(edit().GetText(), "text");
+}
+
+// Selects what a field holds and types `text` over it, as a user does.
+void TypeOver(QWidget& field, const QString& text) {
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, text);
+}
+
+// Ctrl+P, then in Qt's own print dialog: printing to a PDF file, pages 2 to 3
+// of 13. Only those two pages come out.
+TEST_F(WebToolsTest, PageRangeTypedInThePrintDialogIsPrinted) {
+    PdfPrintSetup measure;
+    measure.file = Path("measure.pdf");
+    LoadDocument("x");
+    ASSERT_EQ(PrintDocument(edit(), measure, &window()).outcome, PrintOutcome::Printed);
+    const int perPage = LinesPerPage(measure.metrics);
+    LoadDocument(Lines(13 * perPage));
+
+    const QString file = Path("dialog.pdf");
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        // The PDF writer is the last entry whatever printers the machine has.
+        if (printers) printers->setCurrentIndex(printers->count() - 1);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::ActionRole) {
+                QTest::mouseClick(button, Qt::LeftButton);  // "选项(O) >>"
+            }
+        }
+        auto* range = dialog->findChild<QRadioButton*>("printRange");
+        auto* from = dialog->findChild<QSpinBox*>("from");
+        auto* to = dialog->findChild<QSpinBox*>("to");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        if (!range || !from || !to || !name) return;
+        QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(4, range->height() / 2));
+        TypeOver(*to, "3");
+        TypeOver(*from, "2");
+        TypeOver(*name, file);
+        answered = range->isChecked() && from->value() == 2 && to->value() == 3;
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    edit().setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(PdfText(file), (PrintedPages{Numbered(perPage + 1, 2 * perPage), Numbered(2 * perPage + 1, 3 * perPage)}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/code_page.h"
+#include "platform/local_files.h"
 
 namespace scribbet {
 namespace {

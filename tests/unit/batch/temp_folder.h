@@ -16,7 +16,7 @@
 #endif
 
 #include "batch/batch_outcome.h"
-#include "platform/files.h"
+#include "platform/local_files.h"
 #include "unprivileged_user.h"
 
 namespace scribbet {

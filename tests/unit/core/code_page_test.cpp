@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -698,6 +699,42 @@ TEST(CodePageOffsets, RandomTextMapsByUnits) {
         if (HasFatalFailure()) return;
     }
 }
+
+}  // namespace
+}  // namespace scribbet
+
+namespace scribbet {
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+};
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
+class IsValidUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+// What an option may hold: every byte part of a well-formed sequence.
+TEST_P(IsValidUtf8Test, AcceptsOnlyWellFormedSequences) {
+    EXPECT_EQ(IsValidUtf8(GetParam().bytes), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsValidUtf8Test,
+    ::testing::Values(Utf8Case{"Empty", "", true},
+                      Utf8Case{"Ascii", "abc 123", true},
+                      Utf8Case{"Chinese", "\xE4\xB8\xAD\xE6\x96\x87", true},  // 中文
+                      Utf8Case{"FourBytes", "\xF0\x9F\x98\x80", true},        // U+1F600
+                      Utf8Case{"TypedReplacementCharacter", "\xEF\xBF\xBD", true},
+                      Utf8Case{"GbkByte", "\xB0", false},
+                      Utf8Case{"GbkCharacter", "a\xB0\xA1" "b", false},  // 啊 in GBK
+                      Utf8Case{"Truncated", "\xE4\xB8", false},
+                      Utf8Case{"Overlong", "\xC0\xAF", false},
+                      Utf8Case{"Surrogate", "\xED\xA0\x80", false},
+                      Utf8Case{"PastTheLastCodePoint", "\xF4\x90\x80\x80", false},
+                      Utf8Case{"LoneContinuation", "a\x80", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scribbet

@@ -95,5 +95,38 @@ const PageCase kPages[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PaginateTextTest, ::testing::ValuesIn(kPages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct SequenceCase {
+    const char* name;
+    int pageCount;
+    PrintChoice choice;
+    std::vector<int> pages;  // numbered from 1, as the dialog numbers them
+};
+
+class PrintSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(PrintSequenceTest, SendsTheChosenPagesInOrder) {
+    const SequenceCase& c = GetParam();
+    std::vector<int> numbers;
+    for (const int index : PrintSequence(c.pageCount, c.choice)) numbers.push_back(index + 1);
+    EXPECT_EQ(numbers, c.pages);
+}
+
+const SequenceCase kSequences[] = {
+    {"EveryPageOnce", 3, {}, {1, 2, 3}},
+    {"FromTo", 13, {{{2, 3}}}, {2, 3}},
+    {"OnePage", 13, {{{13, 13}}}, {13}},
+    {"RangePastTheEndIsCut", 4, {{{3, 9}}}, {3, 4}},
+    {"RangeWhollyPastTheEndPrintsNothing", 4, {{{5, 9}}}, {}},
+    {"SeveralRangesInPageOrder", 9, {{{7, 8}, {2, 3}}}, {2, 3, 7, 8}},
+    {"CollatedCopies", 3, {{}, 2, true, false}, {1, 2, 3, 1, 2, 3}},
+    {"UncollatedCopies", 3, {{}, 2, false, false}, {1, 1, 2, 2, 3, 3}},
+    {"LastPageFirst", 3, {{}, 1, true, true}, {3, 2, 1}},
+    {"RangeCopiesAndReverse", 13, {{{2, 4}}, 2, true, true}, {4, 3, 2, 4, 3, 2}},
+    {"NoCopiesIsOne", 2, {{}, 0, true, false}, {1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintSequenceTest, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace scribbet

@@ -6,7 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/clock.h"
+#include "core/clock.h"
+#include "platform/system_clock.h"
 
 namespace scribbet {
 namespace {
@@ -232,6 +233,51 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"TrailByteDigitIsNoDigit", "\xB0" "5", 0},
                       IntCase{"SpaceAfterSignStops", "- 5", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CheckedCase {
+    const char* name;
+    std::string text;
+    std::optional<std::int32_t> expected;  // nothing: beyond the 32-bit range
+};
+void PrintTo(const CheckedCase& c, std::ostream* os) { *os << c.name; }
+
+class TextToIntCheckedTest : public ::testing::TestWithParam<CheckedCase> {};
+
+// The number a field holds, refused rather than wrapped.
+TEST_P(TextToIntCheckedTest, ReadsAsTextToIntWithinTheRange) {
+    const CheckedCase& c = GetParam();
+    EXPECT_EQ(TextToIntChecked(c.text), c.expected);
+    if (c.expected) EXPECT_EQ(TextToInt(c.text), *c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextToIntCheckedTest,
+    ::testing::Values(CheckedCase{"Largest", "2147483647", 2147483647},
+                      CheckedCase{"Smallest", "-2147483648", -2147483647 - 1},
+                      CheckedCase{"OneAbove", "2147483648", std::nullopt},
+                      CheckedCase{"OneBelow", "-2147483649", std::nullopt},
+                      CheckedCase{"WrapsToOne", "4294967297", std::nullopt},
+                      CheckedCase{"WrapsToTwo", "4294967298", std::nullopt},
+                      // １２３４５６７８９０１ in full-width digits
+                      CheckedCase{"FullWidthBeyond",
+                                  "\xA3\xB1\xA3\xB2\xA3\xB3\xA3\xB4\xA3\xB5\xA3\xB6"
+                                  "\xA3\xB7\xA3\xB8\xA3\xB9\xA3\xB0\xA3\xB1",
+                                  std::nullopt},
+                      CheckedCase{"LongerThan64Bits", "123456789012345678901234567890",
+                                  std::nullopt},
+                      CheckedCase{"LeadingZerosAreNoSize", "000000000000000000000042", 42},
+                      CheckedCase{"TailIgnored", " 12abc99999999999", 12},
+                      CheckedCase{"Empty", "", 0},
+                      CheckedCase{"NoDigits", "abc", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextOps, TextToIntWithinTakesSixtyFourBits) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(TextToIntWithin("9223372036854775807", 0, kMax), kMax);
+    EXPECT_EQ(TextToIntWithin("9223372036854775808", 0, kMax), std::nullopt);
+    EXPECT_EQ(TextToIntWithin("-1", 0, kMax), std::nullopt);
+    EXPECT_EQ(TextToIntWithin("99999999999", 0, kMax), 99999999999);
+}
 
 TEST(TextOps, PiecesClampCountsAndPositions) {
     EXPECT_EQ(TextLeft("abc", 2), "ab");

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/files.h"
+#include "core/files.h"
 
 namespace scribbet {
 

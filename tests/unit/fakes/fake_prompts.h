@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prompts.h"
+#include "core/prompts.h"
 
 namespace scribbet {
 

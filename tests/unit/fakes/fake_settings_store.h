@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 
 namespace scribbet {
 

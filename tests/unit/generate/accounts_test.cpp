@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ AnsiText Generate(std::uint32_t milliseconds, const ColumnRule& account,
                   const ColumnRule& password, int count) {
     StoppedClock clock(milliseconds);
     RandomSource source(clock);
-    return GenerateAccounts(source, {account, password, count});
+    return GenerateAccounts(source, {account, password, count}).value();
 }
 
 // Worked out from the congruence (state' = state * 214013 + 2531011 mod
@@ -78,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         // then two mixed, seed 1484: which 1 + 4884 % 3 = 1 -> 'A';
         // which 1 + 13027 % 3 = 2 -> lower 97 + 6954 % 26 = 97 + 12 = 'm'.
         ExactCase{"LetterThenLengthThenRest", Range(2, 3, true), Content("pw"),
+                  "OAm\xA1\xAA\xA1\xAA\xA1\xAA\xA1\xAA" "pw\r\n"},
+        // A fixed length draws the letter first too: 'O' from seed 1332,
+        // then the two others from seed 1484, 'A' and 'm' as above. Drawn
+        // the other way round, the rest would come from seed 1332.
+        ExactCase{"FixedLetterThenRest", Fixed(3, true), Content("pw"),
                   "OAm\xA1\xAA\xA1\xAA\xA1\xAA\xA1\xAA" "pw\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -176,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"FixedZeroWithLetter", Fixed(0, true), Fixed(-5, true), 50,
                      {1, 1, true, {}}, {1, 1, true, {}}},
         PropertyCase{"FixedZero", Fixed(0), Fixed(-2), 5, {0, 0, false, {}}, {0, 0, false, {}}},
+        // The length minus the letter must not overflow into a huge count.
+        PropertyCase{"SmallestLengthWithLetter", Fixed(-2147483647 - 1, true),
+                     Fixed(-2147483647 - 1), 5, {1, 1, true, {}}, {0, 0, false, {}}},
         PropertyCase{"RangeSwapped", Range(10, 6), Range(6, 10), 400, {6, 10, false, {}},
                      {6, 10, false, {}}},
         PropertyCase{"RangeNegativeShortest", Range(-3, 2), Range(-3, 2, true), 400,
@@ -197,6 +206,46 @@ TEST(AccountsTest, EmptyCountStillReseeds) {
     RandomSource source(clock);
     EXPECT_EQ(GenerateAccounts(source, {Fixed(8), Fixed(8), 0}), "");
     EXPECT_EQ(source.SeedingCounter(), 332u);  // (1000 & 255) + 100
+}
+
+struct TooLongCase {
+    const char* name;
+    ColumnRule account;
+    ColumnRule password;
+    int count;
+};
+void PrintTo(const TooLongCase& c, std::ostream* os) { *os << c.name; }
+
+class AccountsTooLongTest : public ::testing::TestWithParam<TooLongCase> {};
+
+// A list longer than the limit could hold is refused before any draw.
+TEST_P(AccountsTooLongTest, RefusedWithoutADraw) {
+    const TooLongCase& c = GetParam();
+    StoppedClock clock(1000);
+    RandomSource source(clock);
+    EXPECT_EQ(GenerateAccounts(source, {c.account, c.password, c.count}), std::nullopt);
+    EXPECT_EQ(source.SeedingCounter(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccountsTooLongTest,
+    ::testing::Values(
+        TooLongCase{"LargestFixedLength", Fixed(2147483647), Fixed(1), 1},
+        TooLongCase{"LargestFixedLengthWithLetter", Fixed(2147483647, true), Fixed(1), 1},
+        TooLongCase{"LargestCountOfEmptyLines", Fixed(0), Fixed(0), 2147483647},
+        // Equal bounds draw no length: the one length they name is taken.
+        TooLongCase{"LargestEqualRange", Range(2147483647, 2147483647), Fixed(0), 1},
+        TooLongCase{"LongContentManyTimes", Fixed(1), Content(std::string(1000, 'p')), 2000000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AccountsTest, RangeReachesNoFurtherThanItsDrawsDo) {
+    // A range up to the largest int draws no length past 32767, so the
+    // bound is that many bytes a line (with the dashes and CR LF), not 2 GB.
+    StoppedClock clock(1000);
+    RandomSource source(clock);
+    EXPECT_TRUE(GenerateAccounts(source, {Range(0, 2147483647), Fixed(0), 20}).has_value());
+    EXPECT_EQ(GenerateAccounts(source, {Range(0, 2147483647), Fixed(0), 20}, 20 * 32777 - 1),
+              std::nullopt);
 }
 
 TEST(AccountsTest, TwoRunsInTheSameMillisecondDiffer) {

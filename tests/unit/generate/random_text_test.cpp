@@ -59,7 +59,7 @@ TEST_P(RandomTextShareTest, CharactersComeInTheirShares) {
     const ShareCase& c = GetParam();
     StoppedClock clock(987654);
     RandomSource source(clock);
-    const AnsiText text = GenerateRandomText(source, "60000", c.kind);
+    const AnsiText text = GenerateRandomText(source, "60000", c.kind).value();
     ASSERT_EQ(text.size(), 60000u);
     double digits = 0;
     double upper = 0;
@@ -85,10 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RandomTextTest, PressesInTheSameMillisecondStartFromNewSeeds) {
     StoppedClock clock(1000);
     RandomSource source(clock);
-    const AnsiText first = GenerateRandomText(source, "12", RandomKind::Mixed);
-    const AnsiText second = GenerateRandomText(source, "12", RandomKind::Mixed);
+    const AnsiText first = GenerateRandomText(source, "12", RandomKind::Mixed).value();
+    const AnsiText second = GenerateRandomText(source, "12", RandomKind::Mixed).value();
     EXPECT_EQ(first.size(), 12u);
     EXPECT_NE(first, second);
+}
+
+// The largest length a field holds would be 2 GB of text: refused before a
+// draw, so the source is as it was.
+TEST(RandomTextTest, LengthPastTheLimitIsRefusedWithoutADraw) {
+    StoppedClock clock(1000);
+    RandomSource source(clock);
+    EXPECT_EQ(GenerateRandomText(source, "2147483647", RandomKind::Digits), std::nullopt);
+    EXPECT_EQ(GenerateRandomText(source, "11", RandomKind::Digits, 10), std::nullopt);
+    EXPECT_EQ(source.SeedingCounter(), 0u);
+    EXPECT_EQ(GenerateRandomText(source, "10", RandomKind::Digits, 10), "4198976280");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the random source is known.
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace scribbet {
 

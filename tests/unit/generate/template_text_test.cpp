@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace scribbet {
@@ -296,6 +297,91 @@ TEST(GenerateTemplateTextTest, FreshWindowWithOneVariableGivesTenCopies) {
     EXPECT_EQ(GenerateTemplateText(templateText, table), expected);
     EXPECT_EQ(table, kOneRow);
 }
+
+struct TooLongCase {
+    const char* name;
+    const char* templateText;
+    VariableTable table;
+    Pos limit;
+};
+void PrintTo(const TooLongCase& c, std::ostream* os) { *os << c.name; }
+
+class TemplateTooLongTest : public ::testing::TestWithParam<TooLongCase> {};
+
+// A text past the limit is refused before it is built, the table as it was.
+TEST_P(TemplateTooLongTest, RefusedWithTheTableUnchanged) {
+    TooLongCase c = GetParam();
+    const VariableTable before = c.table;
+    EXPECT_EQ(GenerateTemplateText(c.templateText, c.table, c.limit), std::nullopt);
+    EXPECT_EQ(c.table, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateTooLongTest,
+    ::testing::Values(
+        // 2^32 copies: refused at once, not after billions of them.
+        TooLongCase{"WholeRangeOfCopies", "{a}", {{"{a}", "-2147483648", "2147483647", "0"}},
+                    kMaxResultBytes},
+        // One number padded to 2 GB.
+        TooLongCase{"LargestPadWidth", "<{a}>", {{"{a}", "1", "1", "2147483647"}},
+                    kMaxResultBytes},
+        TooLongCase{"CopiesOneByteOver", "<{a}>", {{"{a}", "1", "10", "0"}}, 30},
+        TooLongCase{"PaddedNumbersOver", "{a}{a}{a}", {{"{a}", "1", "1", "10"}}, 29}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GenerateTemplateTextTest, ExactlyTheLimitIsBuilt) {
+    VariableTable table{{"{a}", "1", "10", "0"}};
+    EXPECT_EQ(GenerateTemplateText("<{a}>", table, 31),
+              "<1><2><3><4><5><6><7><8><9><10>");
+    table = {{"{a}", "1", "1", "10"}};
+    EXPECT_EQ(GenerateTemplateText("{a}{a}{a}", table, 30), "000000000100000000010000000001");
+}
+
+TEST(GenerateTemplateTextTest, EmptyTemplateMakesNothingHoweverManyCopies) {
+    VariableTable table{{"{a}", "-2147483648", "2147483647", "0"}};
+    EXPECT_EQ(GenerateTemplateText("", table), "");
+    EXPECT_EQ(table, (VariableTable{{"{a}", "-2147483648", "2147483647", "0"}}));
+}
+
+struct RangeCase {
+    const char* name;
+    VariableTable table;
+    TemplateFields fields;
+    std::optional<AnsiText> wrong;  // the number named in the refusal
+};
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class TemplateNumberRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(TemplateNumberRangeTest, NamesTheNumberBeyondThirtyTwoBits) {
+    const RangeCase& c = GetParam();
+    EXPECT_EQ(TemplateNumberOutOfRange(c.table, c.fields), c.wrong);
+}
+
+TemplateFields Fields(const char* start, const char* end, bool padding, const char* pad) {
+    TemplateFields fields;
+    fields.start = start;
+    fields.end = end;
+    fields.padding = padding;
+    fields.pad = pad;
+    return fields;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateNumberRangeTest,
+    ::testing::Values(
+        RangeCase{"AllInRange", {}, Fields("-2147483648", "2147483647", true, "3"), std::nullopt},
+        RangeCase{"Start", {}, Fields("4294967297", "10", false, "3"), AnsiText("4294967297")},
+        RangeCase{"TypedEnd", {}, Fields("1", "2147483648", false, "3"), AnsiText("2147483648")},
+        RangeCase{"PadInUse", {}, Fields("1", "10", true, "4294967298"), AnsiText("4294967298")},
+        RangeCase{"PadNotInUse", {}, Fields("1", "10", false, "4294967298"), std::nullopt},
+        // Row 1 spans 2147483646 values: a second row from 5 would end past them.
+        RangeCase{"ComputedEnd", {{"{a}", "1", "2147483647", "0"}}, Fields("5", "", false, "3"),
+                  AnsiText("2147483651")},
+        // With a row in the table the end field is not read.
+        RangeCase{"EndFieldNotRead", kOneRow, Fields("5", "99999999999", false, "3"),
+                  std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PadCase {
     const char* value;

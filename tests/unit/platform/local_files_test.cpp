@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/local_files.h"
 
 #include <gtest/gtest.h>
 

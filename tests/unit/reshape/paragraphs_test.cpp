@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -79,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"ChineseKept", "\xB0\xA1\r\nx\r\n\xB0\xA1\xB0\xA1", "1,3", kKeep,
                    "\xB0\xA1\r\n\xB0\xA1\xB0\xA1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An element beyond the 32-bit range would wrap into another paragraph's
+// number: the first such element is named, the others pass.
+TEST(ParagraphNumberOutOfRangeTest, NamesTheFirstElementBeyondThirtyTwoBits) {
+    EXPECT_EQ(ParagraphNumberOutOfRange("1, 3x,,0,-2,2147483647"), std::nullopt);
+    EXPECT_EQ(ParagraphNumberOutOfRange("1,4294967297,4294967298"), AnsiText("4294967297"));
+    EXPECT_EQ(ParagraphNumberOutOfRange(" 2147483648abc"), AnsiText(" 2147483648abc"));
+    EXPECT_EQ(ParagraphNumberOutOfRange("\xA3\xB4\xA3\xB2\xA3\xB9\xA3\xB4\xA3\xB9"
+                                        "\xA3\xB6\xA3\xB7\xA3\xB2\xA3\xB9\xA3\xB7"),
+              AnsiText("\xA3\xB4\xA3\xB2\xA3\xB9\xA3\xB4\xA3\xB9"
+                       "\xA3\xB6\xA3\xB7\xA3\xB2\xA3\xB9\xA3\xB7"));  // ４２９４９６７２９７
+}
 
 // Random texts and lists against the selection as described.
 TEST(SelectAgainstReferenceTest, RandomInputsGiveTheSameTexts) {

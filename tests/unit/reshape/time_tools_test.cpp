@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/clock.h"
 #include "core/memory_document.h"
-#include "platform/clock.h"
 
 namespace scribbet {
 namespace {
@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"SameLongerNumberTwice", "75" S " 75" S, "0" H "1" M "15" S " 0" H "1" M "15" S},
         ConvertCase{"AmongText", "abc12" S "def", "abc0" H "0" M "12" S "def"},
         ConvertCase{"BareSecondStays", S " 5" S "\xD6\xD0" S, S " 0" H "0" M "5" S "\xD6\xD0" S},
-        ConvertCase{"WrapsAt32Bits", "4294967301" S, "0" H "0" M "5" S},
+        // Counted in 64 bits, never wrapped into another duration.
+        ConvertCase{"PastThirtyTwoBits", "4294967296" S, "1193046" H "28" M "16" S},
+        ConvertCase{"JustPastTheLargestInt", "2147483648" S, "596523" H "14" M "8" S},
+        ConvertCase{"ElevenNines", "99999999999" S, "27777777" H "46" M "39" S},
+        ConvertCase{"LargestOf64Bits", "9223372036854775807" S,
+                    "2562047788015215" H "30" M "7" S},
+        // Too long even for 64 bits: no duration, left as it stands.
+        ConvertCase{"PastSixtyFourBits", "9223372036854775808" S " 5" S,
+                    "9223372036854775808" S " 0" H "0" M "5" S},
         ConvertCase{"DigitTrailByteStaysWithItsCharacter", FOUR_BYTE "5" S,
                     FOUR_BYTE "0" H "0" M "5" S},
         ConvertCase{"TrailByteIsNoNumber", FOUR_BYTE S, FOUR_BYTE S},

@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "search/regex.h"
+#include "search/separator_replace.h"
+
 namespace scribbet {
 namespace {
 
@@ -52,6 +55,47 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"EmptySoughtLeavesTheText", "abc", "", "x", true, "abc"},
         ReplaceCase{"EmptyText", "", "a", "x", true, ""},
         ReplaceCase{"SoughtLongerThanText", "ab", "abc", "x", true, "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A replace that would grow the text past the limit is refused before it is
+// built; one that stays within it, or makes the text no longer, is done.
+struct GrowthCase {
+    const char* name;
+    std::string text;
+    std::string sought;  // letters only: the same as a pattern
+    std::string replacement;
+    Pos limit;
+    bool done;
+};
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+class GrowthLimitTest : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(GrowthLimitTest, RefusesOnlyAResultLongerThanTheLimitAndTheText) {
+    const GrowthCase& c = GetParam();
+    const std::optional<AnsiText> replaced =
+        BasicReplace(c.text, c.sought, c.replacement, true, c.limit);
+    EXPECT_EQ(replaced.has_value(), c.done);
+    if (replaced) EXPECT_EQ(*replaced, ReplaceText(c.text, c.sought, c.replacement, true));
+    EXPECT_EQ(RegexReplaceFits(c.text, c.sought, c.replacement, true, c.limit), c.done);
+    // The separator windows build their two texts and replace alike.
+    const SeparatorReplaceFields fields{{c.sought, false, ""}, {c.replacement, false, ""}, true};
+    EXPECT_EQ(SeparatorReplace(c.text, kTabSeparator, fields, c.limit).has_value(), c.done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrowthLimitTest,
+    ::testing::Values(
+        GrowthCase{"ExactlyTheLimit", "aaaab", "a", "xxxxx", 21, true},
+        GrowthCase{"OneByteOver", "aaaab", "a", "xxxxx", 20, false},
+        // As many matches as could fit would pass; the few there are do not.
+        GrowthCase{"FewMatchesAreCounted", std::string(30, 'b') + "a", "a", "xxxx", 40, true},
+        GrowthCase{"ManyMatchesAreCounted", std::string(30, 'a'), "a", "xx", 40, false},
+        GrowthCase{"ShorterReplacement", std::string(50, 'a'), "aa", "a", 20, true},
+        // Past the limit already, but no longer than before.
+        GrowthCase{"SameLengthPastTheLimit", std::string(50, 'a'), "a", "b", 20, true},
+        GrowthCase{"GrowingPastTheLimit", std::string(25, 'a'), "a", "aa", 20, false},
+        GrowthCase{"NoMatch", std::string(50, 'b'), "a", "xxxxxxxxxx", 20, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

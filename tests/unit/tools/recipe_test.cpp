@@ -203,7 +203,8 @@ TEST(RecordStepTest, WritesALineThatParsesBackToTheFieldValues) {
 TEST(ToolTableTest, EveryToolRunFromTheEditorBindsEachOptionToAField) {
     std::set<std::string> commands;
     for (const ToolSpec& tool : CommandTools()) {
-        if (!tool.readsInput) continue;
+        // A report prints figures and leaves the text as it was: no step to record.
+        if (!tool.readsInput || tool.report) continue;
         ASSERT_NE(tool.binding.command, nullptr) << tool.name << " has no menu command";
         if (!tool.binding.window) {
             EXPECT_TRUE(tool.options.empty()) << tool.name << ": a menu alone sets no option";
@@ -212,6 +213,9 @@ TEST(ToolTableTest, EveryToolRunFromTheEditorBindsEachOptionToAField) {
         }
         EXPECT_NE(tool.binding.button, nullptr) << tool.name;
         for (const ToolOption& option : tool.options) {
+            // A seed repeats an order from the shell; a window draws from the
+            // program's random source instead.
+            if (std::string_view(option.name) == "seed") continue;
             EXPECT_NE(option.field.reading, FieldReading::None) << tool.name << " --" << option.name;
             if (option.kind == OptionKind::Choice) {
                 EXPECT_EQ(option.field.reading, FieldReading::CheckedChoice) << option.name;

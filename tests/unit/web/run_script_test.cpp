@@ -13,6 +13,7 @@
 #include "core/memory_document.h"
 #include "fakes/fake_files.h"
 #include "fakes/fake_prompts.h"
+#include "platform/local_files.h"
 
 namespace scribbet {
 namespace {

@@ -97,19 +97,4 @@ public:
     [[nodiscard]] virtual std::optional<std::string> PrivateTempFolder() { return std::nullopt; }
 };
 
-// The files of this machine.
-class LocalFiles final : public Files {
-public:
-    [[nodiscard]] std::optional<ByteBuffer> ReadFile(const std::string& path) override;
-    [[nodiscard]] WriteResult WriteFile(const std::string& path, std::string_view bytes) override;
-    [[nodiscard]] bool WriteBackup(const std::string& path, std::string_view bytes) override;
-    [[nodiscard]] bool SameFile(const std::string& a, const std::string& b) override;
-    [[nodiscard]] bool Exists(const std::string& path) override;
-#ifndef _WIN32
-    [[nodiscard]] std::vector<bool> WriteFiles(const std::vector<FileWrite>& writes) override;
-    [[nodiscard]] std::unique_ptr<FileWriter> CreateWriter(const std::string& path) override;
-#endif
-    [[nodiscard]] std::optional<std::string> PrivateTempFolder() override;
-};
-
 }  // namespace scribbet

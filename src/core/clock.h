@@ -16,11 +16,4 @@ public:
     [[nodiscard]] virtual std::uint32_t Milliseconds() const = 0;
 };
 
-// The real clocks of this machine.
-class SystemClock final : public Clock {
-public:
-    [[nodiscard]] DateTime Now() const override;
-    [[nodiscard]] std::uint32_t Milliseconds() const override;
-};
-
 }  // namespace scribbet

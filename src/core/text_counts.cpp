@@ -1,0 +1,54 @@
+#include "core/text_counts.h"
+
+namespace scribbet {
+namespace {
+
+bool IsHanzi(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) ||    // CJK Unified Ideographs
+           (c >= 0x3400 && c <= 0x4DBF) ||    // Extension A
+           (c >= 0xF900 && c <= 0xFAFF) ||    // Compatibility Ideographs
+           (c >= 0x20000 && c <= 0x3134F);    // Extensions B to G and compatibility supplement
+}
+
+}  // namespace
+
+DocumentCounts CountDocument(std::string_view utf8) {
+    DocumentCounts counts;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        ++counts.characters;
+        if (lead < 0x80) {
+            ++counts.utf16Units;
+            if (lead == '\r' || lead == '\n') {
+                ++counts.lineEndChars;
+                if (lead == '\r' && i + 1 < size && bytes[i + 1] == '\n') {
+                    // CR LF: two characters, one line end.
+                    ++counts.characters;
+                    ++counts.utf16Units;
+                    ++counts.lineEndChars;
+                    ++i;
+                }
+                ++counts.lineEnds;
+            }
+            ++i;
+            continue;
+        }
+        int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t code = lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
+        int taken = 1;
+        while (taken < length && i + taken < size && (bytes[i + taken] & 0xC0) == 0x80) {
+            code = (code << 6) | (bytes[i + taken] & 0x3F);
+            ++taken;
+        }
+        if (taken < length) length = 1;  // a broken sequence: its lead byte alone
+        counts.utf16Units += length == 4 ? 2 : 1;
+        if (length >= 3 && IsHanzi(code)) ++counts.hanzi;
+        i += static_cast<std::size_t>(length);
+    }
+    return counts;
+}
+
+}  // namespace scribbet

@@ -1,0 +1,674 @@
+#include "reshape/paragraph_order.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include <unicode/ucol.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
+
+#include "core/code_page.h"
+#include "generate/random.h"
+
+namespace scribbet {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+inline unsigned char Byte(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+}
+
+// The offset of the next CR LF at a character start from `from` (itself a
+// character start), or npos. A trail byte may be CR, so the walk steps by
+// characters; a lone lead byte at the end ends it, as in SplitText.
+std::size_t NextLineBreak(std::string_view text, std::size_t from) {
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    while (i < n) {
+        const unsigned char c = Byte(text, i);
+        if (c >= 0x80) {
+            i += 2;
+        } else if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            return i;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Calls visit(paragraph) for every element of SplitText(text, CR LF).
+template <typename Visit>
+void ForEachParagraph(std::string_view text, Visit&& visit) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = NextLineBreak(text, begin);
+        if (end == std::string_view::npos) {
+            visit(text.substr(begin));
+            return;
+        }
+        visit(text.substr(begin, end - begin));
+        begin = end + kLineBreak.size();
+    }
+}
+
+std::vector<std::string_view> Paragraphs(std::string_view text) {
+    std::vector<std::string_view> paragraphs;
+    // Every paragraph but the last ends in LF, so this bounds their number.
+    paragraphs.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    ForEachParagraph(text, [&](std::string_view p) { paragraphs.push_back(p); });
+    return paragraphs;
+}
+
+ParagraphResult Joined(const std::vector<std::string_view>& paragraphs, Pos removed) {
+    std::size_t bytes = 0;
+    for (std::string_view p : paragraphs) bytes += p.size() + kLineBreak.size();
+    ParagraphResult result;
+    result.text.reserve(bytes);
+    for (std::string_view p : paragraphs) {
+        result.text.append(p);
+        result.text.append(kLineBreak);
+    }
+    result.paragraphs = static_cast<Pos>(paragraphs.size());
+    result.removed = removed;
+    return result;
+}
+
+bool IsSpaceAt(std::string_view p, std::size_t i) {
+    const unsigned char c = Byte(p, i);
+    return c == 0x20 || (c == 0xA1 && i + 1 < p.size() && Byte(p, i + 1) == 0xA1);
+}
+
+// `p` without its leading and trailing spaces (20 and A1 A1). The end is
+// found by a forward walk, since a trail byte A1 can follow any lead byte; a
+// lone lead byte at the end is a character here and stays.
+std::string_view Trimmed(std::string_view p) {
+    std::size_t begin = 0;
+    while (begin < p.size() && IsSpaceAt(p, begin)) begin += Byte(p, begin) >= 0x80 ? 2 : 1;
+    std::size_t end = begin;  // just past the last character that is no space
+    for (std::size_t i = begin; i < p.size();) {
+        const std::size_t step = Byte(p, i) >= 0x80 ? 2 : 1;
+        if (!IsSpaceAt(p, i)) end = std::min(i + step, p.size());
+        i += step;
+    }
+    return p.substr(begin, end - begin);
+}
+
+bool Folds(const ParagraphCompare& compare) {
+    return compare.ignoreCase || compare.ignoreWidth || compare.trim;
+}
+
+// Appends the form of `p` that `compare` compares: trimmed, and with the
+// case and width folded character by character. Other characters, and bytes
+// that are no character, are copied as they stand.
+void AppendFolded(std::string_view p, const ParagraphCompare& compare, std::string& out) {
+    if (compare.trim) p = Trimmed(p);
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n;) {
+        unsigned char c = Byte(p, i);
+        if (c < 0x80 || i + 1 >= n) {
+            if (compare.ignoreCase && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        unsigned char t = Byte(p, i + 1);
+        i += 2;
+        if (compare.ignoreWidth && ((c == 0xA3 && t >= 0xA1 && t <= 0xFE) || (c == 0xA1 && t == 0xA1))) {
+            unsigned char ascii = c == 0xA1 ? 0x20 : static_cast<unsigned char>(t - 0x80);
+            if (compare.ignoreCase && ascii >= 'A' && ascii <= 'Z') ascii += 32;
+            out.push_back(static_cast<char>(ascii));
+            continue;
+        }
+        if (compare.ignoreCase) {
+            // GBK's full-width Latin, Greek and Cyrillic capitals.
+            if (c == 0xA3 && t >= 0xC1 && t <= 0xDA) t += 0x20;
+            else if (c == 0xA6 && t >= 0xA1 && t <= 0xB8) t += 0x20;
+            else if (c == 0xA7 && t >= 0xA1 && t <= 0xC1) t += 0x30;
+        }
+        out.push_back(static_cast<char>(c));
+        out.push_back(static_cast<char>(t));
+    }
+}
+
+// The compared forms of all paragraphs: views into the text when nothing is
+// folded, otherwise into `storage`, which holds them one after the other.
+std::vector<std::string_view> ComparedForms(const std::vector<std::string_view>& paragraphs,
+                                            const ParagraphCompare& compare,
+                                            std::string& storage) {
+    if (!Folds(compare)) return paragraphs;
+    std::vector<std::size_t> ends;
+    ends.reserve(paragraphs.size());
+    std::size_t bytes = 0;
+    for (std::string_view p : paragraphs) bytes += p.size();
+    storage.reserve(bytes);
+    for (std::string_view p : paragraphs) {
+        AppendFolded(p, compare, storage);
+        ends.push_back(storage.size());
+    }
+    std::vector<std::string_view> forms;
+    forms.reserve(paragraphs.size());
+    std::size_t begin = 0;
+    for (std::size_t end : ends) {
+        forms.push_back(std::string_view(storage).substr(begin, end - begin));
+        begin = end;
+    }
+    return forms;
+}
+
+// Sort keys, one byte string per paragraph, compared with memcmp.
+class KeyArena {
+public:
+    explicit KeyArena(std::size_t count) { m_ends.reserve(count); }
+
+    // Room for `size` more bytes at the end.
+    unsigned char* Reserve(std::size_t size) {
+        if (m_used + size > m_capacity) {
+            const std::size_t capacity = std::max(m_capacity * 2, m_used + size + 4096);
+            auto grown = std::make_unique<unsigned char[]>(capacity);
+            if (m_used) std::memcpy(grown.get(), m_bytes.get(), m_used);
+            m_bytes = std::move(grown);
+            m_capacity = capacity;
+        }
+        return m_bytes.get() + m_used;
+    }
+    void Commit(std::size_t size) {
+        m_used += size;
+        m_ends.push_back(m_used);
+    }
+    void Add(const void* bytes, std::size_t size) {
+        if (size) std::memcpy(Reserve(size), bytes, size);
+        Commit(size);
+    }
+
+    [[nodiscard]] std::size_t Count() const { return m_ends.size(); }
+    [[nodiscard]] std::string_view Key(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return {reinterpret_cast<const char*>(m_bytes.get()) + begin, m_ends[i] - begin};
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_used = 0;
+    std::size_t m_capacity = 0;
+    std::vector<std::size_t> m_ends;
+};
+
+// Each form decoded to UTF-8 (undecodable bytes as the private code points
+// of DecodeAnsi, so they order by their bytes). The forms are decoded as one
+// text and cut at its CR LFs: a CR LF never hides inside a UTF-8 sequence,
+// and a form never ends in a lead byte that the CR LF after it could pair
+// with except the last, which gets none.
+// `whole`, when given, is the text whose paragraphs the forms are, unfolded
+// and all of them: then it is decoded as it stands, without a joined copy.
+std::vector<std::string_view> DecodedForms(const std::vector<std::string_view>& forms,
+                                           std::string& storage,
+                                           std::optional<std::string_view> whole = std::nullopt) {
+    if (whole) {
+        // Up to the end of the last paragraph: a final CR LF makes no form.
+        const std::string_view text = *whole;
+        const std::size_t end =
+            forms.empty() ? 0 : static_cast<std::size_t>(forms.back().data() + forms.back().size() - text.data());
+        storage = DecodeAnsi(text.substr(0, end));
+    } else {
+        std::string joined;
+        std::size_t bytes = 0;
+        for (std::string_view f : forms) bytes += f.size() + kLineBreak.size();
+        joined.reserve(bytes);
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (i) joined.append(kLineBreak);
+            joined.append(forms[i]);
+        }
+        storage = DecodeAnsi(joined);
+    }
+    std::vector<std::string_view> decoded;
+    decoded.reserve(forms.size());
+    const std::string_view all(storage);
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = all.find(kLineBreak, begin);
+        if (end == std::string_view::npos) {
+            decoded.push_back(all.substr(begin));
+            break;
+        }
+        decoded.push_back(all.substr(begin, end - begin));
+        begin = end + kLineBreak.size();
+    }
+    if (forms.empty()) decoded.clear();
+    if (decoded.size() == forms.size()) return decoded;
+    // Should a form ever end in a lone lead byte that the CR LF after it
+    // paired with, decode them one by one.
+    decoded.clear();
+    std::vector<std::size_t> ends;
+    storage.clear();
+    for (std::string_view f : forms) {
+        storage += DecodeAnsi(f);
+        ends.push_back(storage.size());
+    }
+    begin = 0;
+    for (std::size_t end : ends) {
+        decoded.push_back(std::string_view(storage).substr(begin, end - begin));
+        begin = end;
+    }
+    return decoded;
+}
+
+struct CollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// ICU collation keys; false when ICU cannot open the collator.
+bool AddCollationKeys(const std::vector<std::string_view>& forms,
+                      std::optional<std::string_view> whole, const char* locale, KeyArena& keys) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale, &status));
+    // Without its Chinese data ICU falls back to the root order, which is no
+    // pinyin order at all.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) return false;
+    // The Chinese tailoring puts Han before every other script; a Chinese
+    // user's lists (file names, contacts) put Latin words first, so Latin
+    // goes before Han, the rest after them.
+    const int32_t order[] = {USCRIPT_LATIN, USCRIPT_HAN};
+    status = U_ZERO_ERROR;
+    ucol_setReorderCodes(collator.get(), order, 2, &status);
+    std::string decodedStorage;
+    const std::vector<std::string_view> decoded = DecodedForms(forms, decodedStorage, whole);
+    std::vector<UChar> utf16;
+    for (std::string_view d : decoded) {
+        // UTF-16 never needs more units than UTF-8 needs bytes.
+        if (utf16.size() < d.size() + 1) utf16.resize(d.size() + 1);
+        int32_t length = 0;
+        status = U_ZERO_ERROR;
+        u_strFromUTF8(utf16.data(), static_cast<int32_t>(utf16.size()), &length, d.data(),
+                      static_cast<int32_t>(d.size()), &status);
+        if (U_FAILURE(status)) length = 0;
+        int32_t room = static_cast<int32_t>(length) * 4 + 16;
+        int32_t size = ucol_getSortKey(collator.get(), utf16.data(), length,
+                                       keys.Reserve(static_cast<std::size_t>(room)), room);
+        if (size > room) {
+            room = size;
+            size = ucol_getSortKey(collator.get(), utf16.data(), length,
+                                   keys.Reserve(static_cast<std::size_t>(room)), room);
+        }
+        keys.Commit(static_cast<std::size_t>(size));
+    }
+    return true;
+}
+
+
+void PutBigEndian(std::uint64_t value, unsigned char* out) {
+    for (int i = 7; i >= 0; --i) {
+        out[i] = static_cast<unsigned char>(value & 0xFF);
+        value >>= 8;
+    }
+}
+
+// The character at i read as ASCII: full-width digits, signs, point and
+// spaces count as their ASCII forms. 0 for anything else of two bytes.
+char AsciiAt(std::string_view p, std::size_t i, std::size_t& step) {
+    const unsigned char c = Byte(p, i);
+    if (c < 0x80) {
+        step = 1;
+        return static_cast<char>(c);
+    }
+    step = 2;
+    if (i + 1 >= p.size()) return 0;
+    const unsigned char t = Byte(p, i + 1);
+    if (c == 0xA1 && t == 0xA1) return ' ';
+    if (c == 0xA3 && t >= 0xA1 && t <= 0xFE) return static_cast<char>(t - 0x80);
+    return 0;
+}
+
+// A key that memcmp orders as the numbers: the number at the paragraph's
+// start (after spaces and tabs; a sign, digits, an optional fraction, in
+// ASCII or full-width), of any length. Paragraphs without one come last.
+void AddNumberKey(std::string_view p, KeyArena& keys) {
+    enum : unsigned char { kNegative = 1, kPositive = 2, kNone = 3 };
+    std::size_t i = 0, step = 1;
+    char c = 0;
+    while (i < p.size() && ((c = AsciiAt(p, i, step)) == ' ' || c == '\t')) i += step;
+    bool negative = false;
+    if (i < p.size() && ((c = AsciiAt(p, i, step)) == '-' || c == '+')) {
+        negative = c == '-';
+        i += step;
+    }
+    std::string whole, fraction;
+    bool digits = false;
+    while (i < p.size() && (c = AsciiAt(p, i, step)) >= '0' && c <= '9') {
+        digits = true;
+        if (!whole.empty() || c != '0') whole.push_back(c);
+        i += step;
+    }
+    if (digits && i < p.size() && AsciiAt(p, i, step) == '.') {
+        std::size_t j = i + step;
+        while (j < p.size() && (c = AsciiAt(p, j, step)) >= '0' && c <= '9') {
+            fraction.push_back(c);
+            j += step;
+        }
+    }
+    if (!digits) {
+        const unsigned char none = kNone;
+        keys.Add(&none, 1);
+        return;
+    }
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (whole.empty() && fraction.empty()) negative = false;  // -0 is 0
+    const std::size_t size = 1 + 8 + whole.size() + fraction.size() + 1;
+    unsigned char* out = keys.Reserve(size);
+    unsigned char* o = out;
+    *o++ = negative ? kNegative : kPositive;
+    // More digits before the point, the larger the magnitude.
+    PutBigEndian(whole.size(), o);
+    const auto put = [&](char digit) { *o++ = static_cast<unsigned char>(negative ? 0xFF - digit : digit); };
+    if (negative) {
+        for (int k = 0; k < 8; ++k) o[k] = static_cast<unsigned char>(0xFF - o[k]);
+    }
+    o += 8;
+    for (char d : whole) put(d);
+    for (char d : fraction) put(d);
+    // A negative key ends above every inverted digit, so that -1.5 sorts
+    // after -1.55; a positive one simply ends.
+    if (negative) *o++ = 0xFF;
+    keys.Commit(static_cast<std::size_t>(o - out));
+}
+
+std::size_t CharacterCount(std::string_view p) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < p.size(); ++count) {
+        const unsigned char c = Byte(p, i);
+        if (c < 0x80) {
+            ++i;
+        } else if (i + 3 < p.size() && Byte(p, i + 1) >= 0x30 && Byte(p, i + 1) <= 0x39) {
+            i += 4;  // a GB18030 four-byte character
+        } else {
+            i += 2;
+        }
+    }
+    return count;
+}
+
+struct Entry {
+    std::uint64_t prefix;  // the first eight key bytes, big-endian, for quick comparisons
+    std::uint32_t index;
+    std::string_view key;
+};
+
+std::uint64_t PrefixOf(std::string_view key) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    }
+    return prefix;
+}
+
+int CompareKeys(const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    const int c = a.key.compare(b.key);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The indices of the paragraphs whose compared form comes first.
+std::vector<std::uint32_t> FirstOfEach(const std::vector<std::string_view>& forms) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(forms.size());
+    std::vector<std::uint32_t> kept;
+    kept.reserve(forms.size());
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (seen.insert(forms[i]).second) kept.push_back(static_cast<std::uint32_t>(i));
+    }
+    return kept;
+}
+
+}  // namespace
+
+ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options) {
+    const std::vector<std::string_view> all = Paragraphs(text);
+    std::string foldedStorage;
+    std::vector<std::string_view> allForms = ComparedForms(all, options.compare, foldedStorage);
+
+    std::vector<std::string_view> paragraphs, forms;
+    if (options.unique) {
+        for (std::uint32_t i : FirstOfEach(allForms)) {
+            paragraphs.push_back(all[i]);
+            forms.push_back(allForms[i]);
+        }
+    } else {
+        paragraphs = all;
+        forms = std::move(allForms);
+    }
+
+    // Unfolded and all there, the forms are the text's own paragraphs.
+    std::optional<std::string_view> whole;
+    if (!Folds(options.compare) && paragraphs.size() == all.size()) whole = text;
+    KeyArena keys(forms.size());
+    std::string decodedStorage;
+    std::vector<std::string_view> keyViews;  // the code points' keys: the decoded forms themselves
+    switch (options.key) {
+        case SortKey::Pinyin:
+        case SortKey::Strokes:
+            if (!AddCollationKeys(forms, whole,
+                                  options.key == SortKey::Pinyin ? "zh" : "zh@collation=stroke",
+                                  keys)) {
+                ParagraphResult refused;
+                refused.noCollation = true;
+                return refused;
+            }
+            break;
+        case SortKey::CodePoint:
+            keyViews = DecodedForms(forms, decodedStorage, whole);
+            break;
+        case SortKey::Number:
+            for (std::string_view f : forms) AddNumberKey(f, keys);
+            break;
+        case SortKey::Length:
+            for (std::string_view f : forms) {
+                unsigned char key[8];
+                PutBigEndian(CharacterCount(f), key);
+                keys.Add(key, sizeof key);
+            }
+            break;
+    }
+
+    std::vector<Entry> entries(paragraphs.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view key = keyViews.empty() ? keys.Key(i) : keyViews[i];
+        entries[i] = {PrefixOf(key), static_cast<std::uint32_t>(i), key};
+    }
+    // Equal keys keep their order in both directions, so the sort is stable
+    // while std::sort does the work.
+    const bool descending = options.descending;
+    std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+        const int c = CompareKeys(a, b);
+        if (c != 0) return descending ? c > 0 : c < 0;
+        return a.index < b.index;
+    });
+    if (options.key == SortKey::Number && descending) {
+        // Paragraphs without a number stay last in both directions.
+        std::stable_partition(entries.begin(), entries.end(),
+                              [](const Entry& e) { return e.key.size() != 1; });
+    }
+
+    std::vector<std::string_view> sorted;
+    sorted.reserve(entries.size());
+    for (const Entry& e : entries) sorted.push_back(paragraphs[e.index]);
+    return Joined(sorted, static_cast<Pos>(all.size() - paragraphs.size()));
+}
+
+ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
+                                 const ParagraphCompare& compare) {
+    ParagraphResult result;
+    const bool folds = Folds(compare);
+    std::string form, other;  // compared forms when folding
+    const auto formOf = [&](std::string_view p, std::string& into) -> std::string_view {
+        if (!folds) return p;
+        into.clear();
+        AppendFolded(p, compare, into);
+        return into;
+    };
+
+    // The kept paragraphs are moved to the front of `text` as they are met,
+    // each followed by CR LF: the write position never passes the read
+    // position, so the text is its own output and the kept paragraphs are
+    // what later ones are compared with.
+    std::vector<std::size_t> starts;  // of the kept paragraphs in the output
+    std::vector<std::uint64_t> table;  // open addressing: kept index + 1, high bits of the hash
+    std::uint64_t mask = 0;
+    if (scope == UniqueScope::Everywhere) {
+        const std::size_t bound = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        std::size_t size = 16;
+        while (size < bound + bound / 2) size *= 2;
+        table.assign(size, 0);
+        mask = size - 1;
+        starts.reserve(bound);
+    }
+    const auto keptAt = [&](std::size_t k, std::size_t written) {
+        const std::size_t end = (k + 1 < starts.size() ? starts[k + 1] : written) - kLineBreak.size();
+        return std::string_view(text).substr(starts[k], end - starts[k]);
+    };
+
+    const std::size_t size = text.size();
+    std::size_t read = 0, written = 0;
+    bool lastEndsLine = true;
+    std::size_t previousStart = std::string::npos;  // Adjacent: the paragraph kept last
+    while (read < size) {
+        std::size_t end = NextLineBreak(text, read);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = size;
+        const std::string_view paragraph = std::string_view(text).substr(read, end - read);
+        const std::string_view f = formOf(paragraph, form);
+        bool repeat = false;
+        if (scope == UniqueScope::Adjacent) {
+            if (previousStart != std::string::npos) {
+                const std::string_view before = std::string_view(text).substr(
+                    previousStart, written - kLineBreak.size() - previousStart);
+                repeat = formOf(before, other) == f;
+            }
+        } else {
+            const std::uint64_t hash = std::hash<std::string_view>()(f);
+            const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+            std::uint64_t slot = hash & mask;
+            for (;; slot = (slot + 1) & mask) {
+                const std::uint64_t entry = table[slot];
+                if (entry == 0) break;
+                if ((entry & 0xFFFFFFFF00000000ull) == tag &&
+                    formOf(keptAt((entry & 0xFFFFFFFFull) - 1, written), other) == f) {
+                    repeat = true;
+                    break;
+                }
+            }
+            if (!repeat) {
+                table[slot] = tag | (starts.size() + 1);
+                starts.push_back(written);
+            }
+        }
+        if (repeat) {
+            ++result.removed;
+        } else {
+            previousStart = written;
+            std::memmove(&text[written], paragraph.data(), paragraph.size());
+            written += paragraph.size();
+            if (ended) {
+                text[written] = '\r';
+                text[written + 1] = '\n';
+            } else {
+                lastEndsLine = false;
+            }
+            written += kLineBreak.size();
+            ++result.paragraphs;
+        }
+        read = ended ? end + kLineBreak.size() : size;
+    }
+    // The last paragraph had no line break of its own; it gets one as in
+    // every paragraph tool, the two bytes past the old end.
+    if (!lastEndsLine) {
+        text.resize(written - kLineBreak.size());
+        text.append(kLineBreak);
+    } else {
+        text.resize(written);
+    }
+    result.text = std::move(text);
+    return result;
+}
+
+ParagraphResult RemoveEmptyParagraphs(AnsiText text, bool blank) {
+    ParagraphResult result;
+    const std::size_t size = text.size();
+    std::size_t read = 0, written = 0;
+    bool lastEndsLine = true;
+    while (read < size) {
+        std::size_t end = NextLineBreak(text, read);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = size;
+        const std::string_view paragraph = std::string_view(text).substr(read, end - read);
+        bool empty = paragraph.empty();
+        if (!empty && blank) {
+            empty = true;
+            for (std::size_t i = 0; i < paragraph.size() && empty;) {
+                if (paragraph[i] == '\t' || paragraph[i] == ' ') {
+                    ++i;
+                } else if (IsSpaceAt(paragraph, i)) {
+                    i += 2;
+                } else {
+                    empty = false;
+                }
+            }
+        }
+        if (empty) {
+            ++result.removed;
+        } else {
+            std::memmove(&text[written], paragraph.data(), paragraph.size());
+            written += paragraph.size();
+            if (ended) {
+                text[written] = '\r';
+                text[written + 1] = '\n';
+            } else {
+                lastEndsLine = false;
+            }
+            written += kLineBreak.size();
+            ++result.paragraphs;
+        }
+        read = ended ? end + kLineBreak.size() : size;
+    }
+    if (!lastEndsLine) {
+        text.resize(written - kLineBreak.size());
+        text.append(kLineBreak);
+    } else {
+        text.resize(written);
+    }
+    result.text = std::move(text);
+    return result;
+}
+
+ParagraphResult ReverseParagraphs(std::string_view text) {
+    std::vector<std::string_view> paragraphs = Paragraphs(text);
+    std::reverse(paragraphs.begin(), paragraphs.end());
+    return Joined(paragraphs, 0);
+}
+
+ParagraphResult ShuffleParagraphs(std::string_view text, RandomSource& source) {
+    std::vector<std::string_view> paragraphs = Paragraphs(text);
+    source.Reseed();
+    // A draw gives 15 bits; three give enough for any number of paragraphs
+    // with a negligible bias of the remainder.
+    const auto below = [&source](std::uint64_t bound) -> std::uint64_t {
+        std::uint64_t value = static_cast<std::uint64_t>(source.NextInRange(0, 32767));
+        if (bound > 32768) {
+            value = (value << 15) | static_cast<std::uint64_t>(source.NextInRange(0, 32767));
+            value = (value << 15) | static_cast<std::uint64_t>(source.NextInRange(0, 32767));
+        }
+        return value % bound;
+    };
+    for (std::size_t i = paragraphs.size(); i > 1; --i) {
+        std::swap(paragraphs[i - 1], paragraphs[below(i)]);
+    }
+    return Joined(paragraphs, 0);
+}
+
+}  // namespace scribbet
