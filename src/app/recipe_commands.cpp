@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "core/code_page.h"
+#include "platform/long_work.h"
 #include "tools/recipe.h"
 
 namespace scribbet {
@@ -178,7 +179,14 @@ void RecipeCommands::RunRecipe() {
         return;
     }
     Document& document = m_window.Edit();
-    const scribbet::RecipeRun run = scribbet::RunRecipe(*parsed.recipe, document.GetText());
+    // Off the interface thread, as every whole-text command; a cancel leaves
+    // the document as it was.
+    const auto ran = RunLong(&m_window, "运行配方",
+                             [recipe = *parsed.recipe, text = document.GetText()](Progress& progress) {
+                                 return scribbet::RunRecipe(recipe, text, progress);
+                             });
+    if (!ran) return;
+    const scribbet::RecipeRun& run = *ran;
     if (!run.text) {
         const RecipeStep& step = parsed.recipe->steps[run.failedStep];
         m_prompts.ShowMessage(MessageKind::Error,

@@ -8,6 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "platform/long_work.h"
+
 namespace scribbet {
 namespace {
 
@@ -129,7 +133,11 @@ void ParagraphOrderDialog::Sort() {
     options.descending = m_descending->isChecked();
     options.unique = m_sortUnique->isChecked();
     options.compare = Compare();
-    const ParagraphResult result = SortParagraphs(m_document.GetText(), options);
+    const auto run = RunLong(this, "段排序", [text = m_document.GetText(), options](Progress&) {
+        return SortParagraphs(text, options);
+    });
+    if (!run) return;  // cancelled: the document is as it was
+    const ParagraphResult& result = *run;
     if (result.noCollation) {
         m_status->setText(QStringLiteral("缺少中文排序数据（ICU），未排序"));
         return;
@@ -141,22 +149,43 @@ void ParagraphOrderDialog::Sort() {
 
 void ParagraphOrderDialog::Unique() {
     const UniqueScope scope = m_adjacent->isChecked() ? UniqueScope::Adjacent : UniqueScope::Everywhere;
-    const ParagraphResult result = UniqueParagraphs(m_document.GetText(), scope, Compare());
+    const auto run = RunLong(this, "段去重",
+                             [text = m_document.GetText(), scope, compare = Compare()](Progress&) mutable {
+                                 return UniqueParagraphs(std::move(text), scope, compare);
+                             });
+    if (!run) return;  // cancelled
+    const ParagraphResult& result = *run;
     Show(result, QStringLiteral("删除重复段 %1 个，剩余 %2 段").arg(result.removed).arg(result.paragraphs));
 }
 
 void ParagraphOrderDialog::RemoveEmpty() {
-    const ParagraphResult result = RemoveEmptyParagraphs(m_document.GetText(), m_blank->isChecked());
+    const auto run = RunLong(this, "删除空段",
+                             [text = m_document.GetText(), blank = m_blank->isChecked()](Progress&) mutable {
+                                 return RemoveEmptyParagraphs(std::move(text), blank);
+                             });
+    if (!run) return;  // cancelled
+    const ParagraphResult& result = *run;
     Show(result, QStringLiteral("删除空段 %1 个，剩余 %2 段").arg(result.removed).arg(result.paragraphs));
 }
 
 void ParagraphOrderDialog::Reverse() {
-    const ParagraphResult result = ReverseParagraphs(m_document.GetText());
+    const auto run = RunLong(this, "段倒序", [text = m_document.GetText()](Progress&) {
+        return ReverseParagraphs(text);
+    });
+    if (!run) return;  // cancelled
+    const ParagraphResult& result = *run;
     Show(result, QStringLiteral("已倒序 %1 段").arg(result.paragraphs));
 }
 
 void ParagraphOrderDialog::Shuffle() {
-    const ParagraphResult result = ShuffleParagraphs(m_document.GetText(), *m_random);
+    // Drawn from a copy of the run's source, taken over only with the text.
+    auto run = RunLong(this, "段打乱", [text = m_document.GetText(), source = *m_random](Progress&) mutable {
+        ParagraphResult shuffled = ShuffleParagraphs(text, source);
+        return std::make_pair(std::move(shuffled), source);
+    });
+    if (!run) return;  // cancelled
+    m_random->TakeStateOf(run->second);
+    const ParagraphResult& result = run->first;
     Show(result, QStringLiteral("已打乱 %1 段").arg(result.paragraphs));
 }
 

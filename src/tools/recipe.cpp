@@ -231,11 +231,13 @@ ParsedRecipe ParseRecipe(std::string_view text, const ArgumentToDocument& toDocu
     return parsed;
 }
 
-RecipeRun RunRecipe(const Recipe& recipe, AnsiText text) {
+RecipeRun RunRecipe(const Recipe& recipe, AnsiText text, Progress& progress) {
     RecipeRun run;
     for (std::size_t i = 0; i < recipe.steps.size(); ++i) {
-        ToolResult result = RunToolCall(recipe.steps[i].call, std::move(text));
-        if (!result.text) {
+        ToolCall call = recipe.steps[i].call;
+        call.progress = &progress;
+        ToolResult result = RunToolCall(call, std::move(text));
+        if (!result.text || progress.StopRequested()) {
             run.failedStep = i;
             run.error = std::move(result.error);
             return run;

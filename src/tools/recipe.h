@@ -61,7 +61,10 @@ struct RecipeRun {
     std::string error;
 };
 
-[[nodiscard]] RecipeRun RunRecipe(const Recipe& recipe, AnsiText text);
+// The regex steps look at `progress`; asked to stop, the run ends at the step
+// it had reached, as a refusal, so that the text is left as it was.
+[[nodiscard]] RecipeRun RunRecipe(const Recipe& recipe, AnsiText text,
+                                  Progress& progress = NeverStop());
 
 // The field values a window shows, as the recording reads them.
 class FieldReader {
