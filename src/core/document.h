@@ -1,9 +1,23 @@
 #pragma once
 // The one edited text, its selection, modified flag and one-step undo. Every
 // tool reads and writes the document only through these operations.
+#include <memory>
+#include <string_view>
+
 #include "core/text_ops.h"
 
 namespace scribbet {
+
+// A fresh text arriving in pieces, as UTF-8 (a file being loaded). It may
+// be filled on another thread than the one it was begun on, and nothing of
+// it shows until Document::EndLoad; dropping it drops the text.
+class TextLoad {
+public:
+    virtual ~TextLoad() = default;
+    // Appends the UTF-8 of the next characters. False when there is no room
+    // for them; the load is then of no further use.
+    [[nodiscard]] virtual bool Append(std::string_view utf8) = 0;
+};
 
 // A selection in document bytes: `start` is 0-based, `length` 0 is a caret.
 struct Selection {
@@ -12,6 +26,17 @@ struct Selection {
     friend bool operator==(const Selection& a, const Selection& b) {
         return a.start == b.start && a.length == b.length;
     }
+};
+
+// The text of a document read piece by piece: the pieces end at character
+// starts and together are the bytes of GetText, never held all at once.
+class TextReader {
+public:
+    virtual ~TextReader() = default;
+    // The next piece; false after the last.
+    [[nodiscard]] virtual bool Next(AnsiText& piece) = 0;
+    // How much of the text has been read, 0 to 1.
+    [[nodiscard]] virtual double Fraction() const = 0;
 };
 
 class Document {
@@ -73,6 +98,22 @@ public:
     virtual void Paste() = 0;
     // Selects the whole text.
     virtual void SelectAll() = 0;
+
+    // Begins a fresh text that comes in pieces; `utf8Size` is about how
+    // large it will be. The document stays as it is until EndLoad.
+    [[nodiscard]] virtual std::shared_ptr<TextLoad> BeginLoad(Pos utf8Size);
+    // The text of a finished load becomes the document's, as ResetText does.
+    virtual void EndLoad(const std::shared_ptr<TextLoad>& load);
+
+    // A reader of the whole text in pieces, for another thread too, valid
+    // while the document does not change and the reader is not dropped.
+    [[nodiscard]] virtual std::unique_ptr<TextReader> ReadText() const;
+
+    // Finds `sought` as FindText (forward, from the end of the selection) or
+    // FindTextReverse (backward, ending before the selection) does and
+    // selects it; false, with the selection kept, when it is not there.
+    [[nodiscard]] virtual bool FindAndSelectText(const AnsiText& sought, bool forward,
+                                                 bool ignoreCase);
 };
 
 // The clipboard as the document sees it: text in document bytes.

@@ -1,6 +1,12 @@
 #include "core/file_commands.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "core/file_stream.h"
 
 namespace scribbet {
 namespace {
@@ -14,6 +20,18 @@ constexpr char kSaveTitle[] = "请输入欲保存到的文本文件名：";
 constexpr char kSaveAsTitle[] = "请输入欲另存到的文本文件名：";
 constexpr char kReopenFailedText[] = "文件不是这种编码，或含有无法转换的字节，未重新打开。";
 constexpr char kOldBytesKeptIn[] = "\n原文件的内容保存在：";
+constexpr char kOpenCommand[] = "打开文件";
+constexpr char kSaveCommand[] = "保存文件";
+// What a text takes beside its bytes: the line index and the program.
+constexpr double kMemoryPerTextByte = 1.15;
+constexpr Pos kMemoryReserve = Pos{64} << 20;
+
+// "内存不足，无法打开这个文件：它约需 1500 MB 内存，现在只有 900 MB 可用。当前文档未改动。"
+std::string NoMemoryText(Pos needed, std::optional<Pos> available) {
+    std::string text = "内存不足，无法打开这个文件：它约需 " + std::to_string(needed >> 20) + " MB 内存";
+    if (available) text += "，现在只有 " + std::to_string(*available >> 20) + " MB 可用";
+    return text + "。当前文档未改动。";
+}
 
 std::string StopName(char stop) { return stop == '\0' ? "0x00" : "0x1A"; }
 
@@ -144,16 +162,62 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
     if (overCut && m_prompts.ShowMessage(MessageKind::Confirm, TextCutQuestion(*m_cut)) != Answer::Yes) {
         return SaveResult::Cancelled;
     }
-    const AnsiText text = m_document.GetText();
-    if (encoding == FileEncoding::Ansi) {
-        const Pos beyond = CountBeyondGbk(text);
-        // No and Cancel both keep the file unwritten and stop what waits on it.
-        if (beyond > 0 &&
-            m_prompts.ShowMessage(MessageKind::Question, BeyondGbkQuestion(beyond)) != Answer::Yes) {
+    WriteResult written;
+    if (std::unique_ptr<FileWriter> writer = m_files.CreateWriter(path)) {
+        // The text goes through the code page piece by piece, so a large
+        // document is never held twice; the file changes only on Commit.
+        struct Saving {
+            std::unique_ptr<TextReader> reader;
+            std::unique_ptr<FileWriter> writer;
+            Pos beyond = 0;
+            bool appended = true;
+            std::mutex lock;
+            std::condition_variable endedSignal;
+            bool ended = false;
+        };
+        auto saving = std::make_shared<Saving>();
+        saving->reader = m_document.ReadText();
+        saving->writer = std::move(writer);
+        const bool finished = m_runLong(kSaveCommand, [saving, encoding](Progress& progress) {
+            AnsiText piece;
+            bool first = true;
+            while (saving->appended && !progress.StopRequested() && saving->reader->Next(piece)) {
+                if (encoding == FileEncoding::Ansi) saving->beyond += CountBeyondGbk(piece);
+                saving->appended = saving->writer->Append(EncodeFilePiece(piece, encoding, first));
+                first = false;
+                progress.Report(saving->reader->Fraction());
+            }
+            std::lock_guard<std::mutex> hold(saving->lock);
+            saving->ended = true;
+            saving->endedSignal.notify_all();
+        });
+        if (!finished) {
+            // The work reads the document's own bytes: it must have let go
+            // of them before the document may change again. It stops within
+            // a piece.
+            std::unique_lock<std::mutex> hold(saving->lock);
+            saving->endedSignal.wait(hold, [&] { return saving->ended; });
             return SaveResult::Cancelled;
         }
+        const bool appended = saving->appended;
+        // No and Cancel both keep the file unwritten and stop what waits on it.
+        if (saving->beyond > 0 &&
+            m_prompts.ShowMessage(MessageKind::Question, BeyondGbkQuestion(saving->beyond)) != Answer::Yes) {
+            return SaveResult::Cancelled;
+        }
+        writer = std::move(saving->writer);
+        if (appended) written = writer->Commit();
+    } else {
+        const AnsiText text = m_document.GetText();
+        if (encoding == FileEncoding::Ansi) {
+            const Pos beyond = CountBeyondGbk(text);
+            if (beyond > 0 &&
+                m_prompts.ShowMessage(MessageKind::Question, BeyondGbkQuestion(beyond)) != Answer::Yes) {
+                return SaveResult::Cancelled;
+            }
+        }
+        written = m_files.WriteFile(path, EncodeFile(text, encoding));
     }
-    const WriteResult written = m_files.WriteFile(path, EncodeFile(text, encoding));
     if (!written) {
         std::string message = kSaveFailedText;
         if (!written.oldBytesKeptIn.empty()) message += kOldBytesKeptIn + written.oldBytesKeptIn;
@@ -168,24 +232,113 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
     return SaveResult::Saved;
 }
 
+void FileCommands::LoadFailed() {
+    m_document.ResetText(AnsiText());
+    m_currentPath.clear();
+    SetEncoding(FileEncoding::Ansi);
+    m_events.SetCaption(kUntitledCaption);
+    m_prompts.ShowMessage(MessageKind::Error, kOpenFailedText);
+}
+
+void FileCommands::Loaded(const std::string& path, FileEncoding encoding,
+                          const std::optional<TextCut>& cut) {
+    SetEncoding(encoding);
+    m_currentPath = path;
+    m_events.SetCaption(std::string(kUntitledCaption) + " - " + path);
+    NoteTextCut(cut);
+}
+
+FileCommands::StreamLoad FileCommands::LoadInPieces(const std::string& path,
+                                                    std::unique_ptr<FileReader> reader) {
+    const Pos size = reader->Size();
+    ByteBuffer head;
+    if (!reader->Read(kDetectionBytes, head)) return StreamLoad::Failed;
+    const bool whole = static_cast<Pos>(head.size()) < kDetectionBytes;
+    FileEncoding encoding = DetectHeadEncoding(head, whole);
+    if (encoding == FileEncoding::Utf16Le || encoding == FileEncoding::Utf16Be) {
+        return StreamLoad::Whole;
+    }
+    bool watchForUtf8 = encoding == FileEncoding::Ansi && !whole && IsPlainAscii(head);
+    const Pos utf8Size = EstimateUtf8Size(head, encoding, std::max<Pos>(size, head.size()));
+    head = ByteBuffer();
+    reader.reset();
+    // Checked before anything is taken: running out of memory half way
+    // would end the program and the document with it.
+    if (m_availableMemory) {
+        const Pos needed = static_cast<Pos>(static_cast<double>(utf8Size) * kMemoryPerTextByte) +
+                           kMemoryReserve;
+        const std::optional<Pos> available = m_availableMemory();
+        if (available && needed > *available) {
+            m_prompts.ShowMessage(MessageKind::Error, NoMemoryText(needed, available));
+            return StreamLoad::Kept;
+        }
+    }
+    // A file found to be in another encoding is read again from its start:
+    // UTF-8 that turns out not to be, or ASCII that turns into UTF-8.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::shared_ptr<FileReader> pieces = m_files.OpenReader(path);
+        if (!pieces) return StreamLoad::Failed;
+        std::shared_ptr<TextLoad> load = m_document.BeginLoad(utf8Size);
+        if (!load) {
+            m_prompts.ShowMessage(MessageKind::Error, NoMemoryText(utf8Size, std::nullopt));
+            return StreamLoad::Kept;
+        }
+        auto result = std::make_shared<StreamedFile>();
+        result->outcome = StreamedFile::Outcome::Stopped;
+        const Pos pieceBytes = m_pieceBytes;
+        const bool finished = m_runLong(
+            kOpenCommand, [pieces, load, result, encoding, watchForUtf8, pieceBytes](Progress& progress) {
+                *result = StreamTextFile(*pieces, encoding, watchForUtf8, pieceBytes, *load, progress);
+            });
+        if (!finished) return StreamLoad::Kept;
+        switch (result->outcome) {
+            case StreamedFile::Outcome::Loaded:
+                m_cut.reset();
+                m_document.EndLoad(load);
+                Loaded(path, result->encoding, result->cut);
+                return StreamLoad::Loaded;
+            case StreamedFile::Outcome::OtherEncoding:
+                encoding = result->encoding;
+                watchForUtf8 = false;
+                break;
+            case StreamedFile::Outcome::NoRoom:
+                m_prompts.ShowMessage(MessageKind::Error, NoMemoryText(utf8Size, std::nullopt));
+                return StreamLoad::Kept;
+            case StreamedFile::Outcome::Stopped:
+                return StreamLoad::Kept;
+            case StreamedFile::Outcome::Unreadable:
+                return StreamLoad::Failed;
+        }
+    }
+    return StreamLoad::Whole;
+}
+
 bool FileCommands::LoadTextFile(const std::string& path) {
+    if (std::unique_ptr<FileReader> reader = m_files.OpenReader(path);
+        reader && reader->Size() >= m_streamFrom) {
+        switch (LoadInPieces(path, std::move(reader))) {
+            case StreamLoad::Loaded:
+                return true;
+            case StreamLoad::Kept:
+                return false;
+            case StreamLoad::Failed:
+                m_cut.reset();
+                LoadFailed();
+                return false;
+            case StreamLoad::Whole:
+                break;
+        }
+    }
     const std::optional<ByteBuffer> bytes = m_files.ReadFile(path);
     m_cut.reset();
     if (!bytes) {
-        m_document.ResetText(AnsiText());
-        m_currentPath.clear();
-        SetEncoding(FileEncoding::Ansi);
-        m_events.SetCaption(kUntitledCaption);
-        m_prompts.ShowMessage(MessageKind::Error, kOpenFailedText);
+        LoadFailed();
         return false;
     }
     DecodedFile decoded = DecodeFile(*bytes);
     const std::optional<TextCut> cut = FindTextCut(*bytes, decoded.text, decoded.encoding);
     m_document.ResetText(std::move(decoded.text));
-    SetEncoding(decoded.encoding);
-    m_currentPath = path;
-    m_events.SetCaption(std::string(kUntitledCaption) + " - " + path);
-    NoteTextCut(cut);
+    Loaded(path, decoded.encoding, cut);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The file commands of the document: New, Open, Save, Save As, Exit, the
 // close check, the save-changes prompt and dropped files.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/document.h"
 #include "core/file_encoding.h"
 #include "core/files.h"
+#include "core/progress.h"
 #include "core/prompts.h"
 
 namespace scribbet {
@@ -41,6 +43,14 @@ public:
 };
 
 enum class SaveResult { Saved, Cancelled, Failed };
+
+// Runs long work with its progress and waits for it: true when it ran to
+// its end, false when the user cancelled. The interface's runner shows the
+// progress window; the default runs the work at once.
+using LongWorkRunner =
+    std::function<bool(const std::string& command, std::function<void(Progress&)> work)>;
+// The memory that can still be had, in bytes; nothing when it is not known.
+using AvailableMemory = std::function<std::optional<Pos>()>;
 
 class FileCommands {
 public:
@@ -85,7 +95,27 @@ public:
     // without touching the recent files.
     void DropFiles(const std::vector<std::string>& paths);
 
+    // Large files are loaded and saved piece by piece through this runner.
+    void SetLongWorkRunner(LongWorkRunner runner) { m_runLong = std::move(runner); }
+    // A file is refused, the document kept, when its text needs more memory
+    // than this tells is available.
+    void SetAvailableMemory(AvailableMemory available) { m_availableMemory = std::move(available); }
+    // Files of `fromBytes` and more are loaded in pieces of `pieceBytes`
+    // (tests set small ones to cut characters at piece ends).
+    void SetStreaming(Pos fromBytes, Pos pieceBytes) {
+        m_streamFrom = fromBytes;
+        m_pieceBytes = pieceBytes;
+    }
+
 private:
+    enum class StreamLoad { Loaded, Kept, Failed, Whole };
+    // Loads a large file piece by piece into a new text, which replaces the
+    // document only once it is whole: a cancel, a refusal or a lack of
+    // memory keeps the document. Whole: the file is to be read whole.
+    StreamLoad LoadInPieces(const std::string& path, std::unique_ptr<FileReader> reader);
+    // The failure of a load: the document empty and untitled, and said so.
+    void LoadFailed();
+    void Loaded(const std::string& path, FileEncoding encoding, const std::optional<TextCut>& cut);
     SaveResult Write(const std::optional<std::string>& target, FileEncoding encoding);
     void SetEncoding(FileEncoding encoding);
     // Keeps where the file just read holds more than its text, and tells
@@ -102,6 +132,13 @@ private:
     // over that file would lose.
     std::optional<TextCut> m_cut;
     std::string m_cutPath;
+    LongWorkRunner m_runLong = [](const std::string&, std::function<void(Progress&)> work) {
+        work(NeverStop());
+        return true;
+    };
+    AvailableMemory m_availableMemory;
+    Pos m_streamFrom = Pos{16} << 20;
+    Pos m_pieceBytes = Pos{1} << 20;
 };
 
 }  // namespace scribbet

@@ -170,9 +170,8 @@ void AppendUtf16(std::string& out, std::string_view utf8, bool bigEndian) {
     }
 }
 
-// Whether UTF-8 holds one of the private code points that stand for bytes
-// that decode to no character (F3 B0..B7 starts them): such a text is no
-// faithful picture of its characters in the code page.
+}  // namespace
+
 bool HasUndecodable(std::string_view utf8) {
     for (std::size_t at = utf8.find('\xF3'); at != std::string_view::npos;
          at = utf8.find('\xF3', at + 1)) {
@@ -183,6 +182,8 @@ bool HasUndecodable(std::string_view utf8) {
     }
     return false;
 }
+
+namespace {
 
 // The converted text, cut by the loading rule at U+0000 or U+001A, in the
 // code page; nothing when it would not come back as the same characters.
@@ -306,6 +307,15 @@ ByteBuffer EncodeUnicode(const std::string& utf8, FileEncoding encoding) {
 ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding) {
     if (encoding == FileEncoding::Ansi) return ByteBuffer(text);
     return EncodeUnicode(DecodeAnsi(text), encoding);
+}
+
+ByteBuffer EncodeFilePiece(std::string_view text, FileEncoding encoding, bool first) {
+    if (encoding == FileEncoding::Ansi) return ByteBuffer(text);
+    if (first) return EncodeUnicode(DecodeAnsi(text), encoding);
+    if (encoding == FileEncoding::Utf8Bom) encoding = FileEncoding::Utf8;
+    ByteBuffer bytes = EncodeUnicode(DecodeAnsi(text), encoding);
+    if (encoding == FileEncoding::Utf16Le || encoding == FileEncoding::Utf16Be) bytes.erase(0, 2);
+    return bytes;
 }
 
 std::optional<ByteBuffer> EncodeFileExactly(const AnsiText& text, FileEncoding encoding) {

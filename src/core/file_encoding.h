@@ -51,6 +51,11 @@ struct DecodedFile {
 // every file without a stop character.
 [[nodiscard]] ByteBuffer EncodeFile(const AnsiText& text, FileEncoding encoding);
 
+// EncodeFile of one piece of a text written in pieces: the byte-order mark
+// only before the first. Pieces that end at character starts give, one after
+// another, the bytes EncodeFile gives for the whole text.
+[[nodiscard]] ByteBuffer EncodeFilePiece(std::string_view text, FileEncoding encoding, bool first);
+
 // EncodeFile, or nothing when the encoding is Unicode and the text holds
 // bytes that decode to no character (they would become private code points
 // instead of themselves).
@@ -63,6 +68,11 @@ struct DecodedFile {
 // character.
 [[nodiscard]] std::optional<std::string> FileToUtf8(std::string_view bytes,
                                                     FileEncoding encoding);
+
+// Whether UTF-8 holds one of the private code points that stand for bytes
+// that decode to no character (F3 B0..B7 starts them): such a text is no
+// faithful picture of its characters in the code page.
+[[nodiscard]] bool HasUndecodable(std::string_view utf8);
 
 // The characters of the text that GBK cannot hold: its four-byte GB18030
 // characters. Bytes that decode to no character do not count.

@@ -39,8 +39,20 @@ public:
     // False once any append has failed.
     [[nodiscard]] virtual bool Append(std::string_view bytes) = 0;
     // The file now holds what was appended, as WriteFile would leave it;
-    // false (the old file intact) when anything failed.
-    [[nodiscard]] virtual bool Commit() = 0;
+    // not written (the old bytes kept, as WriteResult tells) when anything
+    // failed.
+    [[nodiscard]] virtual WriteResult Commit() = 0;
+};
+
+// A file being read piece by piece, from its first byte on.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // The file's size when it was opened.
+    [[nodiscard]] virtual Pos Size() const = 0;
+    // Appends up to `size` next bytes to `out`: fewer only at the end of the
+    // file, none after it. False when reading failed.
+    [[nodiscard]] virtual bool Read(Pos size, ByteBuffer& out) = 0;
 };
 
 class Files {
@@ -85,6 +97,9 @@ public:
         }
         return written;
     }
+    // A reader of the file, or null where ReadFile would give nothing. This
+    // one reads the whole file with ReadFile and hands it out in pieces.
+    [[nodiscard]] virtual std::unique_ptr<FileReader> OpenReader(const std::string& path);
     // A writer for the file, or null when it cannot be written at all.
     // This one gathers the bytes and hands them to WriteFile.
     [[nodiscard]] virtual std::unique_ptr<FileWriter> CreateWriter(const std::string& path);

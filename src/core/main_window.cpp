@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "core/about_window.h"
+#include "platform/long_work.h"
+#include "platform/system_memory.h"
 #include "core/text_counts.h"
 
 namespace scribbet {
@@ -212,6 +214,13 @@ MainWindow::MainWindow(const Services& services)
       m_toolWindows(*this) {
     setWindowTitle(QString::fromUtf8(kProductTitle) + QLatin1Char(' ') +
                    QString::fromUtf8(kAuthorContact));
+    // Large files load and save through the one progress window, and are
+    // refused while the machine has no room for them.
+    m_fileCommands.SetLongWorkRunner(
+        [this](const std::string& command, std::function<void(Progress&)> work) {
+            return RunLongWork(this, command, std::move(work));
+        });
+    m_fileCommands.SetAvailableMemory(FreeMemory);
     auto* client = new QWidget(this);
     setCentralWidget(client);
     m_editArea->setParent(client);

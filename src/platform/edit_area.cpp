@@ -16,11 +16,28 @@
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "core/code_page.h"
+#include "core/file_encoding.h"
 #include "platform/qt_clipboard.h"
 
 namespace scribbet {
+
+// Scintilla's interface of a document being filled (ILoader), which
+// QScintilla does not install. A loader belongs to no view, so it may be
+// filled on any thread. Outside the unnamed namespace: the compiler must not
+// conclude that nothing implements it.
+class SciLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~SciLoader() = default;
+};
+
 namespace {
 
 const QColor kPaper(255, 255, 0);
@@ -46,7 +63,95 @@ constexpr char kSelectAllCaption[] = "全选(&A)";
 // piece holding the sought position is searched closely.
 constexpr Pos kChunk = 1 << 16;
 
+// Scintilla's documents hold no style byte for each text byte: the editor
+// colours nothing, and the styles would double the memory of a large text.
+constexpr long kDocumentOptions = QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
+// From this size on a document indexes its lines with 64-bit positions.
+constexpr Pos kLargeDocumentBytes = Pos{1900} << 20;
+// The pieces a large text is read in for saving.
+constexpr Pos kReadPiece = Pos{1} << 20;
+
 [[nodiscard]] bool IsUtf8Continuation(long byte) { return (byte & 0xC0) == 0x80; }
+
+// A text being loaded into a Scintilla document of its own.
+class ScintillaLoad final : public TextLoad {
+public:
+    explicit ScintillaLoad(SciLoader* loader) : m_loader(loader) {}
+    ~ScintillaLoad() override {
+        if (m_loader != nullptr) m_loader->Release();
+    }
+    bool Append(std::string_view utf8) override {
+        // Scintilla takes at most 2 GB at a time.
+        constexpr std::size_t kMost = std::size_t{1} << 30;
+        while (!utf8.empty()) {
+            const std::size_t size = std::min(utf8.size(), kMost);
+            if (m_loader == nullptr || m_loader->AddData(utf8.data(), static_cast<std::ptrdiff_t>(size)) != 0) {
+                return false;
+            }
+            utf8.remove_prefix(size);
+        }
+        return true;
+    }
+    // The filled document, with one reference that is the caller's.
+    void* TakeDocument() {
+        if (m_loader == nullptr) return nullptr;
+        void* document = m_loader->ConvertToDocument();
+        m_loader = nullptr;
+        return document;
+    }
+
+private:
+    SciLoader* m_loader;
+};
+
+// Reads a text in place, as UTF-8 pieces that end at character starts,
+// each converted to the code page.
+class Utf8TextReader final : public TextReader {
+public:
+    explicit Utf8TextReader(std::string_view utf8) : m_utf8(utf8) {}
+    bool Next(AnsiText& piece) override {
+        if (m_at >= m_utf8.size()) return false;
+        std::size_t end = std::min(m_utf8.size(), m_at + static_cast<std::size_t>(kReadPiece));
+        while (end < m_utf8.size() && end > m_at + 1 &&
+               IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) {
+            --end;
+        }
+        piece = EncodeAnsi(m_utf8.substr(m_at, end - m_at));
+        m_at = end;
+        return true;
+    }
+    double Fraction() const override {
+        return m_utf8.empty() ? 1.0 : static_cast<double>(m_at) / static_cast<double>(m_utf8.size());
+    }
+
+private:
+    std::string_view m_utf8;
+    std::size_t m_at = 0;
+};
+
+[[nodiscard]] char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Whether searching the UTF-8 of a text finds what FindText finds in its
+// code-page bytes: the sought bytes must come back from UTF-8 unchanged,
+// hold no byte pair that decodes to no character, and, when case is
+// ignored, no double-byte character whose trail byte is an ASCII letter
+// (FindText folds such trail bytes too).
+[[nodiscard]] bool SearchableInUtf8(const AnsiText& sought, const std::string& utf8, bool ignoreCase) {
+    if (HasUndecodable(utf8) || EncodeAnsi(utf8) != sought) return false;
+    if (!ignoreCase) return true;
+    for (std::size_t at = 0; at < sought.size();) {
+        if (static_cast<unsigned char>(sought[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        if (at + 1 < sought.size()) {
+            const char trail = FoldAscii(sought[at + 1]);
+            if (trail >= 'a' && trail <= 'z') return false;
+        }
+        at += 2;
+    }
+    return true;
+}
 
 [[nodiscard]] QColor ToQColor(std::uint32_t rgb) {
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -65,6 +170,9 @@ constexpr Pos kChunk = 1 << 16;
 }  // namespace
 
 EditArea::EditArea(QWidget* parent) : QsciScintilla(parent) {
+    const long document = Call(SCI_CREATEDOCUMENT, 0, kDocumentOptions);
+    Call(SCI_SETDOCPOINTER, 0, document);
+    Call(SCI_RELEASEDOCUMENT, 0, document);
     setUtf8(true);
     // Enter types CR LF. Nothing rewrites line ends: QScintilla's paste and
     // drop would, so both are done in this class.
@@ -243,11 +351,85 @@ void EditArea::ResetText(const AnsiText& text) {
     Call(SCI_EMPTYUNDOBUFFER);
     ReplaceAll(utf8);
     Call(SCI_SETUNDOCOLLECTION, 1);
+    AfterFreshText();
+}
+
+void EditArea::AfterFreshText() {
     // The scroll width follows the longest line shown, starting afresh.
     Call(SCI_SETSCROLLWIDTH, 1);
     m_modified = false;
     m_lastWasUndo = false;
     ShowStart();
+}
+
+std::shared_ptr<TextLoad> EditArea::BeginLoad(Pos utf8Size) {
+    long options = kDocumentOptions;
+    if (utf8Size >= kLargeDocumentBytes) options |= SC_DOCUMENTOPTION_TEXT_LARGE;
+    // The room for the whole text is made at once: growing it piece by piece
+    // would copy it again and again, and hold two copies while it does.
+    auto* loader = reinterpret_cast<SciLoader*>(
+        Call(SCI_CREATELOADER, static_cast<unsigned long>(std::max<Pos>(utf8Size, 0)), options));
+    if (loader == nullptr) return nullptr;
+    return std::make_shared<ScintillaLoad>(loader);
+}
+
+void EditArea::EndLoad(const std::shared_ptr<TextLoad>& load) {
+    auto* scintillaLoad = dynamic_cast<ScintillaLoad*>(load.get());
+    void* document = scintillaLoad ? scintillaLoad->TakeDocument() : nullptr;
+    if (document == nullptr) {
+        Document::EndLoad(load);
+        return;
+    }
+    // The old document goes with its text and undo history. A new document
+    // takes the view's settings but not the document's own: the code page,
+    // the line ends Enter types, undo collection.
+    Call(SCI_SETDOCPOINTER, 0, reinterpret_cast<long>(document));
+    Call(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<long>(document));
+    setUtf8(true);
+    Call(SCI_SETEOLMODE, SC_EOL_CRLF);
+    Call(SCI_SETUNDOCOLLECTION, 1);
+    Call(SCI_EMPTYUNDOBUFFER);
+    if (m_font.strikeout) MarkStrikeout(0, Utf8Length());
+    AfterFreshText();
+}
+
+std::unique_ptr<TextReader> EditArea::ReadText() const {
+    const auto* text = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
+    return std::make_unique<Utf8TextReader>(
+        std::string_view(text, static_cast<std::size_t>(Utf8Length())));
+}
+
+bool EditArea::FindAndSelectText(const AnsiText& sought, bool forward, bool ignoreCase) {
+    const std::string utf8 = DecodeAnsi(sought);
+    if (sought.empty() || !SearchableInUtf8(sought, utf8, ignoreCase)) {
+        return Document::FindAndSelectText(sought, forward, ignoreCase);
+    }
+    // Whole characters of valid UTF-8 match only at character starts.
+    const auto* data = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
+    const std::string_view text(data, static_cast<std::size_t>(Utf8Length()));
+    const auto search = [&](auto... fold) -> Pos {
+        if (forward) {
+            const auto from = static_cast<std::size_t>(Call(SCI_GETSELECTIONEND));
+            const std::boyer_moore_horspool_searcher searcher(utf8.begin(), utf8.end(), fold...);
+            const auto hit = std::search(text.begin() + from, text.end(), searcher);
+            return hit == text.end() ? -1 : hit - text.begin();
+        }
+        // Backwards: the reversed text before the selection searched for
+        // the reversed word.
+        const auto before = static_cast<std::size_t>(Call(SCI_GETSELECTIONSTART));
+        const std::boyer_moore_horspool_searcher searcher(utf8.rbegin(), utf8.rend(), fold...);
+        const auto hit = std::search(text.rbegin() + static_cast<std::ptrdiff_t>(text.size() - before),
+                                     text.rend(), searcher);
+        return hit == text.rend() ? -1 : (text.rend() - hit) - static_cast<Pos>(utf8.size());
+    };
+    // Without folding the searcher keeps its fast table of byte values.
+    const Pos found = ignoreCase ? search([](char c) { return std::hash<char>()(FoldAscii(c)); },
+                                          [](char a, char b) { return FoldAscii(a) == FoldAscii(b); })
+                                 : search();
+    if (found < 0) return false;
+    // The anchor at the start and the caret after the match, scrolled into view.
+    Call(SCI_SETSEL, static_cast<unsigned long>(found), static_cast<long>(found + utf8.size()));
+    return true;
 }
 
 void EditArea::AppendText(const AnsiText& text) {

@@ -43,6 +43,15 @@ public:
     void Copy() override;
     void Paste() override;
     void SelectAll() override;
+    // A load fills a document of Scintilla's own beside the shown one, on
+    // whichever thread; EndLoad shows it in place of the old one.
+    [[nodiscard]] std::shared_ptr<TextLoad> BeginLoad(Pos utf8Size) override;
+    void EndLoad(const std::shared_ptr<TextLoad>& load) override;
+    // Reads Scintilla's own bytes in place: nothing is copied whole.
+    [[nodiscard]] std::unique_ptr<TextReader> ReadText() const override;
+    // Searches Scintilla's own bytes in place: nothing is copied.
+    [[nodiscard]] bool FindAndSelectText(const AnsiText& sought, bool forward,
+                                         bool ignoreCase) override;
 
     // Wrapping at the window's width; the horizontal scroll bar is hidden
     // while it is on. Text, selection, modified flag and undo stay.
@@ -99,6 +108,8 @@ private:
     void ReplaceAll(const std::string& utf8);
     // Selection 0/0 with the first line and column in view.
     void ShowStart();
+    // What a fresh text leaves: no undo history, not modified, the start in view.
+    void AfterFreshText();
     // Starts an edit made here: only the last step is ever undone, so older ones
     // are dropped before they pile up copies of a large text.
     void BeginEdit();

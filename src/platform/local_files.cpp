@@ -432,15 +432,16 @@ public:
         m_ok = m_ok && m_staging.fd >= 0 && WriteAll(m_staging.fd, bytes);
         return m_ok;
     }
-    bool Commit() override {
-        if (m_staging.fd < 0) return false;
-        if (m_staging.identity) return FinishStage(m_staging, m_ok, true) && Rename(m_staging);
+    WriteResult Commit() override {
+        if (m_staging.fd < 0) return {};
+        if (m_staging.identity) return {FinishStage(m_staging, m_ok, true) && Rename(m_staging), {}};
         const int temp = m_staging.fd;
-        const bool written =
-            m_ok && m_staging.target.exists &&
-            PutInPlace(m_staging.target, [temp](int fd) {
+        WriteResult written;
+        if (m_ok && m_staging.target.exists) {
+            written = PutInPlace(m_staging.target, [temp](int fd) {
                 return lseek(temp, 0, SEEK_SET) == 0 && CopyAll(temp, fd);
-            }).written;
+            });
+        }
         FinishStage(m_staging, false, false);
         return written;
     }
@@ -486,6 +487,54 @@ std::optional<ByteBuffer> LocalFiles::ReadFile(const std::string& path) {
     close(fd);
     bytes.resize(used);
     return bytes;
+}
+
+namespace {
+
+// Reads a regular file piece by piece; a file that grows meanwhile is read
+// to its end.
+class LocalFileReader final : public FileReader {
+public:
+    LocalFileReader(int fd, Pos size) : m_fd(fd), m_size(size) {}
+    ~LocalFileReader() override { close(m_fd); }
+    Pos Size() const override { return m_size; }
+    bool Read(Pos size, ByteBuffer& out) override {
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(size));
+        std::size_t used = 0;
+        while (used < static_cast<std::size_t>(size)) {
+            const ssize_t n = read(m_fd, out.data() + start + used, static_cast<std::size_t>(size) - used);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                out.resize(start);
+                return false;
+            }
+            used += static_cast<std::size_t>(n);
+        }
+        out.resize(start + used);
+        return true;
+    }
+
+private:
+    int m_fd;
+    Pos m_size;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReader> LocalFiles::OpenReader(const std::string& path) {
+    // The same checks as ReadFile: only a regular file is a document.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<LocalFileReader>(fd, static_cast<Pos>(st.st_size));
 }
 
 std::unique_ptr<FileWriter> LocalFiles::CreateWriter(const std::string& path) {

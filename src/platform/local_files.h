@@ -15,6 +15,7 @@ public:
 #ifndef _WIN32
     [[nodiscard]] std::vector<bool> WriteFiles(const std::vector<FileWrite>& writes) override;
     [[nodiscard]] std::unique_ptr<FileWriter> CreateWriter(const std::string& path) override;
+    [[nodiscard]] std::unique_ptr<FileReader> OpenReader(const std::string& path) override;
 #endif
     [[nodiscard]] std::optional<std::string> PrivateTempFolder() override;
 };

@@ -1,0 +1,224 @@
+// Where the time and the memory of a large document go, against QScintilla
+// alone, each in a process of its own so that its peak is its own.
+//
+//   bench_large_file floor FILE     QScintilla alone: a styles-less document,
+//                                   SCI_ALLOCATE to the UTF-8 size, the file
+//                                   read in 1 MB pieces, each converted from
+//                                   the code page and SCI_APPENDTEXTed, with
+//                                   change notifications and undo off.
+//   bench_large_file steps FILE     the editor's own commands on the file:
+//                                   open (FileCommands::OpenPath), a
+//                                   whole-text tool (upper case), save, find
+//                                   of a missing word, typing at the end.
+//   bench_large_file longline MB    typing at the end of one line of MB MB.
+//
+// Each step prints its time, the peak resident memory during the step
+// (VmHWM, reset before it) and the resident memory after it (VmRSS), in MB.
+// bench/run_large_file.sh runs them side by side and prints the ratios.
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "bench_text.h"
+#include "core/code_page.h"
+#include "core/file_commands.h"
+#include "platform/edit_area.h"
+#include "platform/local_files.h"
+#include "reshape/case_width.h"
+#include "search/find.h"
+
+using namespace scribbet;
+
+namespace {
+
+// A kB figure of /proc/self/status.
+double StatusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+    }
+    return 0;
+}
+
+// The peak resident memory counts again from what is resident now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+void Step(const char* name, const std::function<void()>& work) {
+    ResetPeak();
+    const double seconds = Seconds(work);
+    std::printf("%-28s %8.3f s  peak %7.0f MB  after %7.0f MB\n", name, seconds,
+                StatusMegabytes("VmHWM:"), StatusMegabytes("VmRSS:"));
+    std::fflush(stdout);
+}
+
+void Paint(QsciScintilla& widget) {
+    widget.viewport()->repaint();
+    QApplication::processEvents();
+}
+
+class SilentPrompts final : public Prompts {
+public:
+    Answer ShowMessage(MessageKind, const std::string& text) override {
+        last = text;
+        return Answer::Yes;
+    }
+    std::optional<std::string> ChooseFile(ChooserKind, const std::string&) override { return {}; }
+    std::optional<FontChoice> ChooseFont(const std::optional<FontChoice>&) override { return {}; }
+    std::vector<std::string> ChooseFiles(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> ChooseFolder(const std::string&) override { return {}; }
+    std::string last;
+};
+
+class NoEvents final : public FileCommandEvents {
+public:
+    void SetCaption(const std::string&) override {}
+    void AddRecentFile(const std::string&) override {}
+};
+
+// Where a piece of code-page bytes may end so that no character is cut:
+// after a byte below 0x80 (which always ends a character) that is no digit
+// (a digit may be the second byte of a four-byte code).
+std::size_t PieceEnd(const std::string& bytes) {
+    for (std::size_t at = bytes.size(); at > 0; --at) {
+        const auto byte = static_cast<unsigned char>(bytes[at - 1]);
+        if (byte < 0x80 && (byte < '0' || byte > '9')) return at;
+    }
+    return bytes.size();
+}
+
+int Floor(const std::string& path) {
+    constexpr std::size_t kPiece = 1 << 20;
+    // The UTF-8 size, as a loader that knows it would allocate (not timed).
+    std::size_t utf8Size = 0;
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::string piece(kPiece, '\0');
+        std::string carry;
+        while (file) {
+            file.read(piece.data(), kPiece);
+            carry.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+            const std::size_t end = file ? PieceEnd(carry) : carry.size();
+            utf8Size += DecodeAnsi(std::string_view(carry).substr(0, end)).size();
+            carry.erase(0, end);
+        }
+    }
+    QsciScintilla widget;
+    widget.setUtf8(true);
+    widget.resize(800, 600);
+    widget.show();
+    QApplication::processEvents();
+    Step("floor: open", [&] {
+        const long document = widget.SendScintilla(QsciScintillaBase::SCI_CREATEDOCUMENT, 0UL,
+                                                   QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+        widget.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, document);
+        widget.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
+        widget.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+        widget.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+        widget.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+        widget.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8Size));
+        std::ifstream file(path, std::ios::binary);
+        std::string piece(kPiece, '\0');
+        std::string carry;
+        while (file) {
+            file.read(piece.data(), kPiece);
+            carry.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+            const std::size_t end = file ? PieceEnd(carry) : carry.size();
+            const std::string utf8 = DecodeAnsi(std::string_view(carry).substr(0, end));
+            widget.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                                 static_cast<unsigned long>(utf8.size()), utf8.data());
+            carry.erase(0, end);
+        }
+        widget.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+        Paint(widget);
+    });
+    std::printf("floor: UTF-8 bytes %zu\n", utf8Size);
+    return 0;
+}
+
+void TypeAtEnd(EditArea& edit, const char* name) {
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Paint(edit);
+    Step(name, [&] {
+        constexpr int kKeys = 5;
+        for (int key = 0; key < kKeys; ++key) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(&edit, &press);
+            Paint(edit);
+        }
+    });
+    std::printf("%-28s (the time above is for 5 keys)\n", "");
+}
+
+int Steps(const std::string& path) {
+    EditArea edit;
+    edit.resize(800, 600);
+    edit.show();
+    QApplication::processEvents();
+    LocalFiles files;
+    SilentPrompts prompts;
+    NoEvents events;
+    FileCommands commands(edit, files, prompts, events);
+    Step("open (OpenPath), painted", [&] {
+        commands.OpenPath(path);
+        Paint(edit);
+    });
+    Step("idle", [&] { QApplication::processEvents(); });
+    Step("tool: upper case", [&] {
+        edit.SetText(ConvertCaseWidth(edit.GetText(), CaseWidth::Upper));
+        Paint(edit);
+    });
+    edit.Undo();
+    Step("save", [&] { commands.SaveDocument(path + ".saved"); });
+    std::remove((path + ".saved").c_str());
+    Step("find a missing word", [&] {
+        FindAndSelect(edit, prompts, FindSettings{EncodeAnsi("不在文中的词"), false},
+                      FindDirection::Forward);
+    });
+    TypeAtEnd(edit, "type at the end, painted");
+    return 0;
+}
+
+int LongLine(std::size_t megabytes) {
+    std::string line = bench::MakeGbkText(megabytes * 1000000, 200, 400);
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }),
+               line.end());
+    EditArea edit;
+    edit.resize(800, 600);
+    edit.show();
+    QApplication::processEvents();
+    Step("load one long line", [&] {
+        edit.ResetText(line);
+        Paint(edit);
+    });
+    TypeAtEnd(edit, "type at its end, painted");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "floor" && argc > 2) return Floor(argv[2]);
+    if (mode == "steps" && argc > 2) return Steps(argv[2]);
+    if (mode == "longline") return LongLine(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 10);
+    std::fprintf(stderr, "usage: bench_large_file floor FILE | steps FILE | longline [MB]\n");
+    return 2;
+}

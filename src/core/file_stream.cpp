@@ -1,0 +1,246 @@
+#include "core/file_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/code_page.h"
+#include "core/text_evidence.h"
+
+namespace scribbet {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+[[nodiscard]] unsigned char Byte(std::string_view bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+[[nodiscard]] bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+// Where code-page bytes may be cut so that the pieces decode as the whole
+// does. A byte below 0x80 always ends a character (alone or as a trail
+// byte), so the place after it starts one; after a digit it could still lie
+// inside a four-byte code (lead, digit, lead, digit), so digits are passed
+// over. 0 when the bytes hold no such place.
+[[nodiscard]] std::size_t AnsiPieceEnd(std::string_view bytes) {
+    for (std::size_t at = bytes.size(); at > 0; --at) {
+        const unsigned char byte = Byte(bytes, at - 1);
+        if (byte < 0x80 && !IsDigit(byte)) return at;
+    }
+    return 0;
+}
+
+// The same found by walking the characters from the start, for bytes without
+// an ASCII letter, space or line end (a run of double-byte characters and
+// digits): the last character start that is not inside a four-byte code.
+[[nodiscard]] std::size_t AnsiPieceEndByWalking(std::string_view bytes) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const bool pair = Byte(bytes, at) >= 0x80;
+        at += pair ? 2 : 1;
+        if (at > bytes.size()) break;
+        if (!(pair && IsDigit(Byte(bytes, at - 1)))) last = at;
+    }
+    return last;
+}
+
+// Where UTF-8 bytes may be cut: before a sequence that the bytes end inside.
+[[nodiscard]] std::size_t Utf8PieceEnd(std::string_view bytes) {
+    std::size_t at = bytes.size();
+    std::size_t continuations = 0;
+    while (at > 0 && continuations < 4 && (Byte(bytes, at - 1) & 0xC0) == 0x80) {
+        --at;
+        ++continuations;
+    }
+    if (at == 0) return bytes.size();
+    const unsigned char lead = Byte(bytes, at - 1);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > continuations + 1 ? at - 1 : bytes.size();
+}
+
+[[nodiscard]] bool HasByte(std::string_view bytes, char byte) {
+    return !bytes.empty() && std::memchr(bytes.data(), byte, bytes.size()) != nullptr;
+}
+
+[[nodiscard]] bool HasHighByte(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    return false;
+}
+
+// Reads and hands out the file's bytes in pieces that end where `cut` says,
+// the rest carried over to the next piece.
+class PieceReader {
+public:
+    PieceReader(FileReader& reader, Pos pieceBytes) : m_reader(reader), m_pieceBytes(pieceBytes) {}
+
+    // The next piece, cut by `end` (which sees the bytes and whether they
+    // are the last); false when reading failed. An empty piece at the end.
+    template <typename End>
+    bool Next(std::string_view& piece, End end) {
+        m_carry.erase(0, m_used);
+        m_used = 0;
+        if (!m_atEnd) {
+            const std::size_t before = m_carry.size();
+            if (!m_reader.Read(m_pieceBytes, m_carry)) return false;
+            m_read += static_cast<Pos>(m_carry.size() - before);
+            m_atEnd = m_carry.size() - before < static_cast<std::size_t>(m_pieceBytes);
+        }
+        m_used = m_atEnd ? m_carry.size() : end(std::string_view(m_carry));
+        piece = std::string_view(m_carry).substr(0, m_used);
+        return true;
+    }
+    [[nodiscard]] bool AtEnd() const { return m_atEnd && m_used == m_carry.size(); }
+    [[nodiscard]] Pos Read() const { return m_read; }
+    [[nodiscard]] double Fraction() const {
+        const Pos size = m_reader.Size();
+        return size > 0 ? std::min(1.0, static_cast<double>(m_read) / static_cast<double>(size)) : 1.0;
+    }
+
+private:
+    FileReader& m_reader;
+    Pos m_pieceBytes;
+    ByteBuffer m_carry;
+    std::size_t m_used = 0;
+    Pos m_read = 0;
+    bool m_atEnd = false;
+};
+
+StreamedFile Outcome(StreamedFile::Outcome outcome, FileEncoding encoding = FileEncoding::Ansi) {
+    StreamedFile result;
+    result.outcome = outcome;
+    result.encoding = encoding;
+    return result;
+}
+
+StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, TextLoad& load,
+                        Progress& progress) {
+    PieceReader pieces(reader, pieceBytes);
+    // Plain ASCII so far could still be the start of UTF-8 text.
+    bool maybeUtf8 = watchForUtf8;
+    bool stopped = false;
+    TextCut cut;
+    Pos shown = 0;
+    const auto end = [pieceBytes](std::string_view bytes) {
+        std::size_t at = AnsiPieceEnd(bytes);
+        // Bytes with no place to cut are carried on, but not without end.
+        if (at == 0 && bytes.size() > static_cast<std::size_t>(4 * pieceBytes)) {
+            at = AnsiPieceEndByWalking(bytes);
+        }
+        return at;
+    };
+    while (!pieces.AtEnd()) {
+        if (progress.StopRequested()) return Outcome(StreamedFile::Outcome::Stopped);
+        std::string_view piece;
+        if (!pieces.Next(piece, end)) return Outcome(StreamedFile::Outcome::Unreadable);
+        progress.Report(pieces.Fraction());
+        if (maybeUtf8 && (HasByte(piece, '\0') || HasHighByte(piece))) {
+            maybeUtf8 = false;
+            // Cut after a byte below 0x80, a piece is cut as UTF-8 may be.
+            if (!HasByte(piece, '\0') && IsValidUtf8(piece) && ReadsAsUtf8(piece)) {
+                return Outcome(StreamedFile::Outcome::OtherEncoding, FileEncoding::Utf8);
+            }
+        }
+        if (stopped) continue;
+        const AnsiText text = ReadTextFile(piece);
+        if (text.size() < piece.size()) {
+            stopped = true;
+            const std::size_t at = text.size();
+            cut.stop = Byte(piece, at) >= 0x80 ? (at + 1 < piece.size() ? piece[at + 1] : '\0')
+                                               : piece[at];
+        }
+        shown += static_cast<Pos>(text.size());
+        if (!load.Append(DecodeAnsi(text))) return Outcome(StreamedFile::Outcome::NoRoom);
+        // Once the text has ended only a UTF-8 watch needs the rest.
+        if (stopped && !maybeUtf8) break;
+    }
+    StreamedFile result = Outcome(StreamedFile::Outcome::Loaded);
+    if (stopped) {
+        cut.shown = shown;
+        cut.notShown = std::max(pieces.Read(), reader.Size()) - shown;
+        result.cut = cut;
+    }
+    return result;
+}
+
+StreamedFile StreamUtf8(FileReader& reader, FileEncoding encoding, Pos pieceBytes, TextLoad& load,
+                        Progress& progress) {
+    const auto wrong = Outcome(StreamedFile::Outcome::OtherEncoding, FileEncoding::Ansi);
+    PieceReader pieces(reader, pieceBytes);
+    bool first = true;
+    bool stopped = false;
+    Pos shown = 0;
+    while (!pieces.AtEnd()) {
+        if (progress.StopRequested()) return Outcome(StreamedFile::Outcome::Stopped);
+        std::string_view piece;
+        if (!pieces.Next(piece, Utf8PieceEnd)) return Outcome(StreamedFile::Outcome::Unreadable);
+        progress.Report(pieces.Fraction());
+        if (first) {
+            first = false;
+            const bool marked = piece.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+            if (marked != (encoding == FileEncoding::Utf8Bom)) return wrong;
+            if (marked) {
+                piece.remove_prefix(kUtf8Bom.size());
+                shown += static_cast<Pos>(kUtf8Bom.size());
+            }
+        }
+        // The whole file must be UTF-8 without a zero byte, also after a stop.
+        if (HasByte(piece, '\0') || !IsValidUtf8(piece)) return wrong;
+        if (stopped) continue;
+        std::string_view text = piece;
+        const std::size_t stop = text.find('\x1A');
+        if (stop != std::string_view::npos) {
+            text = text.substr(0, stop);
+            stopped = true;
+        }
+        // The text must come back from the code page as the same characters.
+        if (HasUndecodable(text) || DecodeAnsi(EncodeAnsi(text)) != text) return wrong;
+        shown += static_cast<Pos>(text.size());
+        if (!load.Append(text)) return Outcome(StreamedFile::Outcome::NoRoom);
+    }
+    StreamedFile result = Outcome(StreamedFile::Outcome::Loaded, encoding);
+    if (stopped) {
+        TextCut cut;
+        cut.shown = shown;
+        cut.notShown = pieces.Read() - shown;
+        cut.stop = '\x1A';
+        result.cut = cut;
+    }
+    return result;
+}
+
+}  // namespace
+
+FileEncoding DetectHeadEncoding(std::string_view head, bool wholeFile) {
+    if (wholeFile) return DetectEncoding(head);
+    // UTF-16 is decided on the whole file, which is read whole.
+    if (head.substr(0, 2) == "\xFF\xFE") return FileEncoding::Utf16Le;
+    if (head.substr(0, 2) == "\xFE\xFF") return FileEncoding::Utf16Be;
+    return DetectEncoding(head.substr(0, Utf8PieceEnd(head)));
+}
+
+bool IsPlainAscii(std::string_view head) { return !HasByte(head, '\0') && !HasHighByte(head); }
+
+Pos EstimateUtf8Size(std::string_view head, FileEncoding encoding, Pos fileSize) {
+    double ratio = 1.0;
+    if (encoding == FileEncoding::Ansi && !head.empty()) {
+        std::size_t end = AnsiPieceEnd(head);
+        if (end == 0) end = head.size();
+        ratio = static_cast<double>(DecodeAnsi(head.substr(0, end)).size()) / static_cast<double>(end);
+    }
+    // A few percent over the head's measure: the rest of a large file is
+    // rarely denser, and growing the room later costs a second copy.
+    return static_cast<Pos>(static_cast<double>(fileSize) * ratio * 1.03) + (Pos{64} << 10);
+}
+
+StreamedFile StreamTextFile(FileReader& reader, FileEncoding encoding, bool watchForUtf8,
+                            Pos pieceBytes, TextLoad& load, Progress& progress) {
+    pieceBytes = std::max<Pos>(pieceBytes, 16);
+    if (encoding == FileEncoding::Utf8 || encoding == FileEncoding::Utf8Bom) {
+        return StreamUtf8(reader, encoding, pieceBytes, load, progress);
+    }
+    return StreamAnsi(reader, watchForUtf8, pieceBytes, load, progress);
+}
+
+}  // namespace scribbet
