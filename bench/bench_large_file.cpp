@@ -152,7 +152,25 @@ int Floor(const std::string& path) {
     return 0;
 }
 
+// Settings to try: BENCH_SCI="message=value,..." sent before typing.
+void ApplyTrialSettings(EditArea& edit) {
+    const char* trial = std::getenv("BENCH_SCI");
+    if (trial == nullptr) return;
+    std::string rest = trial;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string item = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        const std::size_t equals = item.find('=');
+        const unsigned message = static_cast<unsigned>(std::stoul(item.substr(0, equals)));
+        const long value = std::stol(item.substr(equals + 1));
+        edit.SendScintilla(message, static_cast<unsigned long>(value));
+        std::printf("trial: message %u = %ld\n", message, value);
+    }
+}
+
 void TypeAtEnd(EditArea& edit, const char* name) {
+    ApplyTrialSettings(edit);
     edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     Paint(edit);
     Step(name, [&] {
@@ -180,6 +198,7 @@ int Steps(const std::string& path) {
         Paint(edit);
     });
     Step("idle", [&] { QApplication::processEvents(); });
+    TypeAtEnd(edit, "type at the end, painted");
     Step("tool: upper case", [&] {
         edit.SetText(ConvertCaseWidth(edit.GetText(), CaseWidth::Upper));
         Paint(edit);

@@ -3,6 +3,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QColor>
 #include <QContextMenuEvent>
@@ -49,9 +51,12 @@ const char* const kDefaultFamilies[] = {"宋体", "SimSun", "WenQuanYi Micro Hei
 const char* const kFallbackFamily = kDefaultFamilies[2];
 // Scintilla has no struck-out style, so an indicator strikes the text.
 constexpr int kStrikeIndicator = QsciScintillaBase::INDIC_CONTAINER;
-// The changes Scintilla reports: those of the text.
+// The changes Scintilla reports: those of the text, told before they are
+// made. Told after them, QScintilla would count the characters from the
+// start of the text to the change for its accessibility events, on every
+// key, which at the end of a large text takes the better part of a second.
 constexpr unsigned long kToldChanges =
-    QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+    QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 // The edit commands of the context menu, as the system's edit control names them.
 constexpr char kUndoCaption[] = "撤消(&U)";
 constexpr char kCutCaption[] = "剪切(&T)";
@@ -167,9 +172,26 @@ private:
     return QFontDatabase::hasFamily(fallback) ? fallback : wanted;
 }
 
+// The edit area to assistive technology: an editable text widget. Not
+// QScintilla's own text interface, which counts the characters from the
+// start of the text to the caret after every change and every caret move,
+// in a large text a pause on each key.
+QAccessibleInterface* EditAreaAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String(EditArea::staticMetaObject.className()) || !object->isWidgetType()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 }  // namespace
 
 EditArea::EditArea(QWidget* parent) : QsciScintilla(parent) {
+    // Factories installed later are asked first: this one after QScintilla's.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(EditAreaAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     const long document = Call(SCI_CREATEDOCUMENT, 0, kDocumentOptions);
     Call(SCI_SETDOCPOINTER, 0, document);
     Call(SCI_RELEASEDOCUMENT, 0, document);
@@ -179,6 +201,7 @@ EditArea::EditArea(QWidget* parent) : QsciScintilla(parent) {
     Call(SCI_SETEOLMODE, SC_EOL_CRLF);
     Call(SCI_SETMODEVENTMASK, kToldChanges);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditArea::OnModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditArea::OnUpdateUi);
 
     // A plain editor: no line numbers, symbols or folding.
     for (int margin = 0; margin < 5; ++margin) Call(SCI_SETMARGINWIDTHN, margin, 0);
@@ -545,13 +568,16 @@ void EditArea::MarkStrikeout(Pos utf8Start, Pos utf8Length) {
     Call(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(utf8Start), utf8Length);
 }
 
-void EditArea::OnModified(int position, int type, const char*, int length, int, int, int, int,
-                          int, int) {
-    if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0) return;
+void EditArea::OnModified(int, int type, const char*, int, int, int, int, int, int, int) {
+    if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) == 0) return;
     m_modified = true;
     if (type & SC_PERFORMED_USER) m_lastWasUndo = false;
-    // New text takes the strikeout of the text around it, also at the start.
-    if ((type & SC_MOD_INSERTTEXT) && m_font.strikeout) MarkStrikeout(position, length);
+}
+
+void EditArea::OnUpdateUi(int updated) {
+    // New text takes the strikeout of the text around it, also at the start:
+    // the whole text is struck again, which Scintilla keeps as one run.
+    if ((updated & SC_UPDATE_CONTENT) && m_font.strikeout) MarkStrikeout(0, Utf8Length());
 }
 
 void EditArea::undo() { Undo(); }
