@@ -1,0 +1,234 @@
+// Loading a file in pieces gives what loading it whole gives: the same
+// document bytes, encoding and notices, whatever the pieces cut.
+#include "core/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/code_page.h"
+#include "core/memory_document.h"
+#include "core/iconv_reference.h"
+#include "fakes/fake_files.h"
+#include "fakes/fake_prompts.h"
+
+namespace scribbet {
+namespace {
+
+using namespace std::string_literals;
+
+class NoEvents final : public FileCommandEvents {
+public:
+    void SetCaption(const std::string& caption) override { this->caption = caption; }
+    void AddRecentFile(const std::string&) override {}
+    std::string caption;
+};
+
+// Chinese messages of the installed coreutils catalogue (UTF-8), one a line:
+// real text from outside the project, with its punctuation and digits.
+std::string InstalledChinese() {
+    std::ifstream in("/usr/share/locale/zh_CN/LC_MESSAGES/coreutils.mo", std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::size_t start = 0;
+    for (std::size_t end; (end = data.find('\0', start)) != std::string::npos; start = end + 1) {
+        const std::string message = data.substr(start, end - start);
+        // Messages with Chinese in them, whole lines of valid UTF-8.
+        if (message.find("\xE7") != std::string::npos && IsValidUtf8(message) &&
+            message.find('\x1A') == std::string::npos) {
+            text += message;
+            text += "\r\n";
+        }
+        if (text.size() > 60000) break;
+    }
+    return text;
+}
+
+std::string Gbk(const std::string& utf8) { return IconvConvert(utf8, "UTF-8", "GB18030").value_or(""); }
+
+// A document that keeps the UTF-8 a load hands it, which is what the edit
+// area shows: pieces cut inside a character would still give the same
+// code-page bytes back, but through characters that are not the file's.
+class RecordingDocument final : public Document {
+public:
+    explicit RecordingDocument(MemoryDocument& inner) : m_inner(inner) {}
+    AnsiText GetText() const override { return m_inner.GetText(); }
+    void SetText(const AnsiText& text) override { m_inner.SetText(text); }
+    void ResetText(const AnsiText& text) override {
+        utf8 = DecodeAnsi(text);
+        m_inner.ResetText(text);
+    }
+    void AppendText(const AnsiText& text) override { m_inner.AppendText(text); }
+    Selection GetSelection() const override { return m_inner.GetSelection(); }
+    void SetSelection(Pos start, Pos length) override { m_inner.SetSelection(start, length); }
+    bool IsModified() const override { return m_inner.IsModified(); }
+    void SetModified(bool modified) override { m_inner.SetModified(modified); }
+    void ReplaceSelection(const AnsiText& text) override { m_inner.ReplaceSelection(text); }
+    void Undo() override { m_inner.Undo(); }
+    bool CanUndo() const override { return m_inner.CanUndo(); }
+    void Cut() override { m_inner.Cut(); }
+    void Copy() override { m_inner.Copy(); }
+    void Paste() override { m_inner.Paste(); }
+    void SelectAll() override { m_inner.SelectAll(); }
+    std::shared_ptr<TextLoad> BeginLoad(Pos) override { return std::make_shared<Gathered>(); }
+    void EndLoad(const std::shared_ptr<TextLoad>& load) override {
+        const std::string gathered = static_cast<Gathered&>(*load).utf8;
+        m_inner.ResetText(EncodeAnsi(gathered));
+        utf8 = gathered;
+    }
+    std::string utf8;  // of the last text loaded or reset
+
+private:
+    struct Gathered final : TextLoad {
+        bool Append(std::string_view piece) override {
+            utf8.append(piece);
+            return true;
+        }
+        std::string utf8;
+    };
+    MemoryDocument& m_inner;
+};
+
+struct Loaded {
+    std::string utf8;
+    AnsiText text;
+    FileEncoding encoding = FileEncoding::Ansi;
+    std::vector<std::string> messages;
+    bool loaded = false;
+};
+
+// Loads `bytes` as a file, in pieces of `pieceBytes` (0: whole).
+Loaded Load(const ByteBuffer& bytes, Pos pieceBytes) {
+    MemoryClipboard clipboard;
+    MemoryDocument inner(clipboard);
+    RecordingDocument document(inner);
+    FakeFiles files;
+    FakePrompts prompts;
+    NoEvents events;
+    FileCommands commands(document, files, prompts, events);
+    commands.SetStreaming(pieceBytes == 0 ? Pos{1} << 40 : 0, pieceBytes);
+    files.files["/f.txt"] = bytes;
+    Loaded result;
+    result.loaded = commands.LoadTextFile("/f.txt");
+    result.text = document.GetText();
+    result.utf8 = document.utf8;
+    result.encoding = commands.Encoding();
+    for (const auto& message : prompts.messages) result.messages.push_back(message.text);
+    return result;
+}
+
+struct StreamCase {
+    const char* name;
+    std::function<ByteBuffer()> bytes;
+};
+
+class StreamedLoadTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamedLoadTest, EveryPieceSizeGivesTheWholeFilesDocument) {
+    const ByteBuffer bytes = GetParam().bytes();
+    ASSERT_FALSE(bytes.empty());
+    const Loaded whole = Load(bytes, 0);
+    ASSERT_TRUE(whole.loaded);
+    // Small and odd sizes put piece ends at every kind of place: inside a
+    // double-byte and a four-byte character, between CR and LF, inside a
+    // UTF-8 sequence and its byte-order mark.
+    for (const Pos piece : {16, 17, 18, 19, 23, 31, 64, 101, 4099}) {
+        const Loaded pieces = Load(bytes, piece);
+        EXPECT_TRUE(pieces.loaded) << piece;
+        EXPECT_EQ(pieces.text, whole.text) << "pieces of " << piece;
+        EXPECT_TRUE(pieces.utf8 == whole.utf8) << "the characters differ, pieces of " << piece;
+        EXPECT_EQ(pieces.encoding, whole.encoding) << "pieces of " << piece;
+        EXPECT_EQ(pieces.messages, whole.messages) << "pieces of " << piece;
+    }
+}
+
+const std::string kChinese = InstalledChinese();
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StreamedLoadTest,
+    ::testing::Values(
+        StreamCase{"GbkWithCrLf", [] { return Gbk(kChinese); }},
+        StreamCase{"GbkWithLfOnlyAndLoneCr", [] { return Gbk("中文\n行\r二\r\n" + kChinese.substr(0, 3000)); }},
+        // 😀 is a GB18030 four-byte code (lead, digit, lead, digit) next to digits.
+        StreamCase{"FourByteCodesBesideDigits",
+                   [] { return Gbk(std::string(40, '1') + "中1😀2文😀😀3" + std::string(30, '9') + "字"); }},
+        // Pairs that decode to no character, and a lone lead byte at the end.
+        StreamCase{"UndecodablePairsAndTrailingLead",
+                   [] { return "ab\x81\x0a\xff\x41\xb0\r\n"s + Gbk(kChinese.substr(0, 2000)) + "\x81\x30\xb0"; }},
+        StreamCase{"SubstituteStopsTheText",
+                   [] { return Gbk(kChinese.substr(0, 4000)) + "\xd6\xd0\x1a" + Gbk(kChinese.substr(0, 500)); }},
+        StreamCase{"LeadBeforeZeroIsDropped",
+                   [] { return Gbk(kChinese.substr(0, 3000)) + "\xb0"s + "\0tail"s; }},
+        StreamCase{"Utf8", [] { return kChinese; }},
+        StreamCase{"Utf8WithMark", [] { return "\xEF\xBB\xBF" + kChinese; }},
+        StreamCase{"Utf8WithSubstitute", [] { return kChinese.substr(0, 5000) + "\x1a" + kChinese.substr(0, 90); }},
+        // Valid for most of its length, then not UTF-8: read as the code page.
+        StreamCase{"Utf8BrokenAtTheEnd", [] { return kChinese + "\xE4\xB8"; }},
+        StreamCase{"Utf8WithZeroAtTheEnd", [] { return kChinese + "\0"s; }},
+        StreamCase{"Utf16", [] { return "\xFF\xFE" + IconvConvert(kChinese.substr(0, 3000), "UTF-8", "UTF-16LE").value_or(""); }},
+        // Plain ASCII beyond the first bytes that decide, then UTF-8 text.
+        StreamCase{"AsciiHeadThenUtf8",
+                   [] { return std::string(static_cast<std::size_t>(kDetectionBytes) + 7, 'a') + kChinese; }}),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+class StreamedLoadCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (kChinese.size() < 10000) GTEST_SKIP() << "no Chinese catalogue installed";
+        files.files["/old.txt"] = "old";
+        files.files["/big.txt"] = Gbk(kChinese);
+        commands.SetStreaming(0, 1000);
+        ASSERT_TRUE(commands.LoadTextFile("/old.txt"));
+        document.ReplaceSelection("!");
+    }
+    MemoryClipboard clipboard;
+    MemoryDocument document{clipboard};
+    FakeFiles files;
+    FakePrompts prompts;
+    NoEvents events;
+    FileCommands commands{document, files, prompts, events};
+};
+
+TEST_F(StreamedLoadCommandsTest, TooLargeForMemoryIsRefusedAndTheDocumentKept) {
+    commands.SetAvailableMemory([] { return std::optional<Pos>(Pos{1} << 20); });
+    files.files["/big.txt"] = ByteBuffer(3 << 20, 'x');
+    EXPECT_FALSE(commands.LoadTextFile("/big.txt"));
+    EXPECT_EQ(document.GetText(), "!old");
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(commands.CurrentPath(), "/old.txt");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
+    EXPECT_NE(prompts.messages[0].text.find("内存不足"), std::string::npos) << prompts.messages[0].text;
+    EXPECT_NE(prompts.messages[0].text.find("未改动"), std::string::npos) << prompts.messages[0].text;
+    // With room for it, the same file loads.
+    commands.SetAvailableMemory([] { return std::optional<Pos>(Pos{1} << 30); });
+    EXPECT_TRUE(commands.LoadTextFile("/big.txt"));
+    EXPECT_EQ(document.GetText(), files.files["/big.txt"]);
+}
+
+TEST_F(StreamedLoadCommandsTest, CancelledLoadKeepsTheDocument) {
+    commands.SetLongWorkRunner([](const std::string&, std::function<void(Progress&)>) { return false; });
+    EXPECT_FALSE(commands.LoadTextFile("/big.txt"));
+    EXPECT_EQ(document.GetText(), "!old");
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(commands.CurrentPath(), "/old.txt");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(StreamedLoadCommandsTest, SavedInPiecesGivesTheFileBack) {
+    for (const char* name : {"/gbk.txt", "/utf8.txt", "/mark.txt", "/utf16.txt"}) {
+        files.files["/gbk.txt"] = Gbk(kChinese);
+        files.files["/utf8.txt"] = kChinese;
+        files.files["/mark.txt"] = "\xEF\xBB\xBF" + kChinese;
+        files.files["/utf16.txt"] = "\xFE\xFF" + IconvConvert(kChinese, "UTF-8", "UTF-16BE").value_or("");
+        const ByteBuffer original = files.files[name];
+        ASSERT_TRUE(commands.LoadTextFile(name)) << name;
+        EXPECT_EQ(commands.SaveDocument(std::string(name) + ".out"), SaveResult::Saved) << name;
+        EXPECT_EQ(files.files[std::string(name) + ".out"], original) << name;
+    }
+}
+
+}  // namespace
+}  // namespace scribbet
