@@ -201,7 +201,6 @@ EditArea::EditArea(QWidget* parent) : QsciScintilla(parent) {
     Call(SCI_SETEOLMODE, SC_EOL_CRLF);
     Call(SCI_SETMODEVENTMASK, kToldChanges);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditArea::OnModified);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditArea::OnUpdateUi);
 
     // A plain editor: no line numbers, symbols or folding.
     for (int margin = 0; margin < 5; ++margin) Call(SCI_SETMARGINWIDTHN, margin, 0);
@@ -341,7 +340,7 @@ void EditArea::ReplaceAll(const std::string& utf8) {
     // its effects are applied here. SCI_SETTEXT is one undo group.
     Call(SCI_SETMODEVENTMASK, 0);
     SendScintilla(SCI_SETTEXT, utf8.c_str());
-    Call(SCI_SETMODEVENTMASK, kToldChanges);
+    TellChanges();
     m_modified = true;
     if (m_font.strikeout) MarkStrikeout(0, Utf8Length());
 }
@@ -558,6 +557,7 @@ void EditArea::ApplyFont() {
         SendScintilla(SCI_STYLESETFORE, style, color);
         SendScintilla(SCI_STYLESETBACK, style, kPaper);
     }
+    TellChanges();
     SendScintilla(SCI_INDICSETFORE, kStrikeIndicator, color);
     Call(SCI_SETINDICATORCURRENT, kStrikeIndicator);
     Call(m_font.strikeout ? SCI_INDICATORFILLRANGE : SCI_INDICATORCLEARRANGE, 0, Utf8Length());
@@ -568,16 +568,23 @@ void EditArea::MarkStrikeout(Pos utf8Start, Pos utf8Length) {
     Call(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(utf8Start), utf8Length);
 }
 
-void EditArea::OnModified(int, int type, const char*, int, int, int, int, int, int, int) {
+void EditArea::TellChanges() {
+    // Struck-out text needs to know where text was inserted, which only the
+    // change told after it says; the cost is QScintilla's character count
+    // on each insertion, only while the text is struck out.
+    Call(SCI_SETMODEVENTMASK, kToldChanges | (m_font.strikeout ? SC_MOD_INSERTTEXT : 0));
+}
+
+void EditArea::OnModified(int position, int type, const char*, int length, int, int, int, int,
+                          int, int) {
+    // New text takes the strikeout of the text around it, also at the start.
+    if (type & SC_MOD_INSERTTEXT) {
+        if (m_font.strikeout) MarkStrikeout(position, length);
+        return;
+    }
     if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) == 0) return;
     m_modified = true;
     if (type & SC_PERFORMED_USER) m_lastWasUndo = false;
-}
-
-void EditArea::OnUpdateUi(int updated) {
-    // New text takes the strikeout of the text around it, also at the start:
-    // the whole text is struck again, which Scintilla keeps as one run.
-    if ((updated & SC_UPDATE_CONTENT) && m_font.strikeout) MarkStrikeout(0, Utf8Length());
 }
 
 void EditArea::undo() { Undo(); }

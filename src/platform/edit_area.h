@@ -124,7 +124,8 @@ private:
     void DropText(const std::string& utf8, Pos target, bool moving);
     void OnModified(int position, int type, const char* text, int length, int linesAdded,
                     int line, int foldNow, int foldPrevious, int token, int annotationLines);
-    void OnUpdateUi(int updated);
+    // Sets which changes Scintilla reports, by the font's strikeout.
+    void TellChanges();
     [[nodiscard]] static QStringList DroppedFiles(const QDropEvent* event);
 
     FontChoice m_font;
