@@ -223,6 +223,9 @@ bool RunLongWork(QWidget* parent, const std::string& command,
     window.show();
     if (!Finished(*shared)) loop.exec();
     window.hide();
+    // The window the command came from takes the keys again, also where no
+    // window manager hands the focus back (a bare X server).
+    if (parent != nullptr && parent->isVisible()) parent->window()->activateWindow();
     if (!cancelled) {
         if (!Finished(*shared)) {
             // The loop ended for another reason (the program quits): the
