@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "fakes/fake_prompts.h"
 #include "platform/local_files.h"
+#include "real_input.h"
 
 // Failures show texts as text.
 QT_BEGIN_NAMESPACE
