@@ -16,7 +16,15 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace scribbet {
 
@@ -114,6 +122,85 @@ inline void PasteInto(QLineEdit& field, const QString& text) {
     QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(field.text(), text) << field.objectName().toStdString();
+}
+
+// Answers the windows that open in a loop of their own while the test's
+// action runs (a popup menu, a modal message box or chooser): a timer looks
+// for the one in front (`find`) and gives it to the next step, which
+// answers it with the mouse or keys. A window shown again after another
+// one (a chooser after a question) is a new step. When a window waits
+// longer than `limitMs` unanswered, or there are no steps left for it, it
+// is closed (a dialog rejected), so that a fault fails the test instead of
+// hanging it; Stuck() says so.
+class WindowScript {
+public:
+    using Step = std::function<void(QWidget&)>;
+    WindowScript(std::function<QWidget*()> find, std::vector<Step> steps, int limitMs = 10000)
+        : m_find(std::move(find)), m_steps(std::move(steps)), m_limitMs(limitMs) {
+        m_clock.start();
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    WindowScript(const WindowScript&) = delete;
+    WindowScript& operator=(const WindowScript&) = delete;
+    // The steps taken so far.
+    [[nodiscard]] std::size_t Answered() const { return m_next; }
+    // A window had to be closed by the script.
+    [[nodiscard]] bool Stuck() const { return m_stuck; }
+
+    // The modal dialog or message box in front.
+    static QWidget* Modal() { return QApplication::activeModalWidget(); }
+    // The open popup menu.
+    static QWidget* Popup() { return QApplication::activePopupWidget(); }
+
+private:
+    void Tick() {
+        QWidget* shown = m_find();
+        if (!shown || !shown->isVisible()) {
+            m_last = nullptr;  // what was answered has gone
+            m_clock.restart();
+            return;
+        }
+        if (shown == m_last) {
+            if (m_clock.elapsed() > m_limitMs) Close(*shown);  // the answer left it open
+            return;
+        }
+        if (m_next >= m_steps.size()) {
+            Close(*shown);  // a window the test did not expect
+            return;
+        }
+        m_last = shown;
+        m_clock.restart();
+        m_steps[m_next++](*shown);
+    }
+    void Close(QWidget& window) {
+        m_stuck = true;
+        if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+            dialog->reject();
+        } else {
+            window.close();
+        }
+    }
+
+    std::function<QWidget*()> m_find;
+    std::vector<Step> m_steps;
+    int m_limitMs;
+    std::size_t m_next = 0;
+    bool m_stuck = false;
+    QPointer<QWidget> m_last;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+// Clicks an item of an open menu with the mouse, as a user picks it.
+inline void ClickMenuItem(QWidget& popup, QAction* item) {
+    auto* menu = qobject_cast<QMenu*>(&popup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->actions().contains(item)) << item->objectName().toStdString();
+    const QPoint at = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
 }
 
 }  // namespace scribbet
