@@ -65,8 +65,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Start();
     }
+    // The prompts the editor asks through: the fake, unless a test answers
+    // the real dialogs.
+    virtual Prompts& PromptsInUse() { return prompts; }
     void Start() {
-        editor = std::make_unique<Editor>(Services{files, prompts, settings, shell, clock});
+        editor = std::make_unique<Editor>(Services{files, PromptsInUse(), settings, shell, clock});
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }

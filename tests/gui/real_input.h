@@ -130,8 +130,9 @@ inline void PasteInto(QLineEdit& field, const QString& text) {
 // answers it with the mouse or keys. A window shown again after another
 // one (a chooser after a question) is a new step. When a window waits
 // longer than `limitMs` unanswered, or there are no steps left for it, it
-// is closed (a dialog rejected), so that a fault fails the test instead of
-// hanging it; Stuck() says so.
+// is closed (a dialog rejected), and so are the modal dialogs when the next
+// window does not show within `limitMs`, so that a fault fails the test
+// instead of hanging it; Stuck() says so.
 class WindowScript {
 public:
     using Step = std::function<void(QWidget&)>;
@@ -159,7 +160,9 @@ private:
         QWidget* shown = m_find();
         if (!shown || !shown->isVisible()) {
             m_last = nullptr;  // what was answered has gone
-            m_clock.restart();
+            // Still waiting for a window that does not come (a dialog the
+            // script cannot see, say): close what holds the loop.
+            if (m_next < m_steps.size() && m_clock.elapsed() > m_limitMs) CloseModalDialogs();
             return;
         }
         if (shown == m_last) {
@@ -170,9 +173,24 @@ private:
             Close(*shown);  // a window the test did not expect
             return;
         }
+        // Keys go to the window in front, as a user sees it come up; the
+        // offscreen platform does not always bring a new dialog there.
+        if (!Popup() && !shown->isActiveWindow()) {
+            shown->activateWindow();
+            if (m_clock.elapsed() > m_limitMs) Close(*shown);
+            return;
+        }
         m_last = shown;
         m_clock.restart();
         m_steps[m_next++](*shown);
+    }
+    void CloseModalDialogs() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            if (dialog && dialog->windowModality() != Qt::NonModal) Close(*dialog);
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) Close(*popup);
+        m_clock.restart();
     }
     void Close(QWidget& window) {
         m_stuck = true;
