@@ -71,6 +71,9 @@ Step AnswerBox(const char* title, QMessageBox::Icon icon, const QString& text, Q
         EXPECT_EQ(box->windowTitle(), U(title));
         EXPECT_EQ(box->icon(), icon);
         EXPECT_EQ(box->text(), text);
+        // Qt's own captions in Chinese, with the letters the keys use.
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) EXPECT_EQ(yes->text(), U("是(&Y)"));
+        if (QAbstractButton* no = box->button(QMessageBox::No)) EXPECT_EQ(no->text(), U("否(&N)"));
         Press(window, key, modifiers);
     };
 }
