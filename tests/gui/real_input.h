@@ -11,15 +11,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QMenu>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
