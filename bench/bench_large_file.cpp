@@ -206,10 +206,18 @@ int Steps(const std::string& path) {
     edit.Undo();
     Step("save", [&] { commands.SaveDocument(path + ".saved"); });
     std::remove((path + ".saved").c_str());
-    Step("find a missing word", [&] {
+    // From the start forwards and from the end backwards: the whole text.
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+    Step("find a missing word forward", [&] {
         FindAndSelect(edit, prompts, FindSettings{EncodeAnsi("不在文中的词"), false},
                       FindDirection::Forward);
     });
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Step("find a missing word backward", [&] {
+        FindAndSelect(edit, prompts, FindSettings{EncodeAnsi("不在文中的词"), true},
+                      FindDirection::Backward);
+    });
+    std::printf("%-28s %s\n", "", prompts.last.c_str());
     TypeAtEnd(edit, "type at the end, painted");
     return 0;
 }
