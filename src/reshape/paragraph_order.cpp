@@ -426,6 +426,49 @@ std::vector<std::uint32_t> FirstOfEach(const std::vector<std::string_view>& form
     return kept;
 }
 
+// Keeps the paragraphs for which keep(paragraph, kept) is true, in their
+// order, each followed by CR LF; `kept` is the output so far. The kept
+// paragraphs are moved to the front of `text` as they are met: the write
+// position never passes the read position, so the text is its own output.
+template <typename Keep>
+ParagraphResult KeepParagraphs(AnsiText text, Keep&& keep) {
+    ParagraphResult result;
+    const std::size_t size = text.size();
+    std::size_t read = 0, written = 0;
+    bool lastEndsLine = true;
+    while (read < size) {
+        std::size_t end = NextLineBreak(text, read);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = size;
+        const std::string_view paragraph = std::string_view(text).substr(read, end - read);
+        if (!keep(paragraph, std::string_view(text).substr(0, written))) {
+            ++result.removed;
+        } else {
+            std::memmove(&text[written], paragraph.data(), paragraph.size());
+            written += paragraph.size();
+            if (ended) {
+                text[written] = '\r';
+                text[written + 1] = '\n';
+            } else {
+                lastEndsLine = false;
+            }
+            written += kLineBreak.size();
+            ++result.paragraphs;
+        }
+        read = ended ? end + kLineBreak.size() : size;
+    }
+    // The last paragraph had no line break of its own; it gets one as in
+    // every paragraph tool, the two bytes past the old end.
+    if (!lastEndsLine) {
+        text.resize(written - kLineBreak.size());
+        text.append(kLineBreak);
+    } else {
+        text.resize(written);
+    }
+    result.text = std::move(text);
+    return result;
+}
+
 }  // namespace
 
 ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options) {
@@ -503,7 +546,6 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
 
 ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
                                  const ParagraphCompare& compare) {
-    ParagraphResult result;
     const bool folds = Folds(compare);
     std::string form, other;  // compared forms when folding
     const auto formOf = [&](std::string_view p, std::string& into) -> std::string_view {
@@ -513,10 +555,8 @@ ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
         return into;
     };
 
-    // The kept paragraphs are moved to the front of `text` as they are met,
-    // each followed by CR LF: the write position never passes the read
-    // position, so the text is its own output and the kept paragraphs are
-    // what later ones are compared with.
+    // The kept paragraphs are what later ones are compared with: they stand
+    // in the kept part of the text, each followed by CR LF.
     std::vector<std::size_t> starts;  // of the kept paragraphs in the output
     std::vector<std::uint64_t> table;  // open addressing: kept index + 1, high bits of the hash
     std::uint64_t mask = 0;
@@ -528,122 +568,55 @@ ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
         mask = size - 1;
         starts.reserve(bound);
     }
-    const auto keptAt = [&](std::size_t k, std::size_t written) {
-        const std::size_t end = (k + 1 < starts.size() ? starts[k + 1] : written) - kLineBreak.size();
-        return std::string_view(text).substr(starts[k], end - starts[k]);
+    const auto keptAt = [&](std::size_t k, std::string_view kept) {
+        const std::size_t end = (k + 1 < starts.size() ? starts[k + 1] : kept.size()) - kLineBreak.size();
+        return kept.substr(starts[k], end - starts[k]);
     };
 
-    const std::size_t size = text.size();
-    std::size_t read = 0, written = 0;
-    bool lastEndsLine = true;
     std::size_t previousStart = std::string::npos;  // Adjacent: the paragraph kept last
-    while (read < size) {
-        std::size_t end = NextLineBreak(text, read);
-        const bool ended = end != std::string::npos;
-        if (!ended) end = size;
-        const std::string_view paragraph = std::string_view(text).substr(read, end - read);
+    return KeepParagraphs(std::move(text), [&](std::string_view paragraph, std::string_view kept) {
         const std::string_view f = formOf(paragraph, form);
-        bool repeat = false;
         if (scope == UniqueScope::Adjacent) {
             if (previousStart != std::string::npos) {
-                const std::string_view before = std::string_view(text).substr(
-                    previousStart, written - kLineBreak.size() - previousStart);
-                repeat = formOf(before, other) == f;
+                const std::string_view before =
+                    kept.substr(previousStart, kept.size() - kLineBreak.size() - previousStart);
+                if (formOf(before, other) == f) return false;
             }
-        } else {
-            const std::uint64_t hash = std::hash<std::string_view>()(f);
-            const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-            std::uint64_t slot = hash & mask;
-            for (;; slot = (slot + 1) & mask) {
-                const std::uint64_t entry = table[slot];
-                if (entry == 0) break;
-                if ((entry & 0xFFFFFFFF00000000ull) == tag &&
-                    formOf(keptAt((entry & 0xFFFFFFFFull) - 1, written), other) == f) {
-                    repeat = true;
-                    break;
-                }
-            }
-            if (!repeat) {
-                table[slot] = tag | (starts.size() + 1);
-                starts.push_back(written);
+            previousStart = kept.size();
+            return true;
+        }
+        const std::uint64_t hash = std::hash<std::string_view>()(f);
+        const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+        std::uint64_t slot = hash & mask;
+        for (;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = table[slot];
+            if (entry == 0) break;
+            if ((entry & 0xFFFFFFFF00000000ull) == tag &&
+                formOf(keptAt((entry & 0xFFFFFFFFull) - 1, kept), other) == f) {
+                return false;
             }
         }
-        if (repeat) {
-            ++result.removed;
-        } else {
-            previousStart = written;
-            std::memmove(&text[written], paragraph.data(), paragraph.size());
-            written += paragraph.size();
-            if (ended) {
-                text[written] = '\r';
-                text[written + 1] = '\n';
-            } else {
-                lastEndsLine = false;
-            }
-            written += kLineBreak.size();
-            ++result.paragraphs;
-        }
-        read = ended ? end + kLineBreak.size() : size;
-    }
-    // The last paragraph had no line break of its own; it gets one as in
-    // every paragraph tool, the two bytes past the old end.
-    if (!lastEndsLine) {
-        text.resize(written - kLineBreak.size());
-        text.append(kLineBreak);
-    } else {
-        text.resize(written);
-    }
-    result.text = std::move(text);
-    return result;
+        table[slot] = tag | (starts.size() + 1);
+        starts.push_back(kept.size());
+        return true;
+    });
 }
 
 ParagraphResult RemoveEmptyParagraphs(AnsiText text, bool blank) {
-    ParagraphResult result;
-    const std::size_t size = text.size();
-    std::size_t read = 0, written = 0;
-    bool lastEndsLine = true;
-    while (read < size) {
-        std::size_t end = NextLineBreak(text, read);
-        const bool ended = end != std::string::npos;
-        if (!ended) end = size;
-        const std::string_view paragraph = std::string_view(text).substr(read, end - read);
-        bool empty = paragraph.empty();
-        if (!empty && blank) {
-            empty = true;
-            for (std::size_t i = 0; i < paragraph.size() && empty;) {
-                if (paragraph[i] == '\t' || paragraph[i] == ' ') {
-                    ++i;
-                } else if (IsSpaceAt(paragraph, i)) {
-                    i += 2;
-                } else {
-                    empty = false;
-                }
-            }
-        }
-        if (empty) {
-            ++result.removed;
-        } else {
-            std::memmove(&text[written], paragraph.data(), paragraph.size());
-            written += paragraph.size();
-            if (ended) {
-                text[written] = '\r';
-                text[written + 1] = '\n';
+    return KeepParagraphs(std::move(text), [blank](std::string_view paragraph, std::string_view) {
+        if (paragraph.empty()) return false;
+        if (!blank) return true;
+        for (std::size_t i = 0; i < paragraph.size();) {
+            if (paragraph[i] == '\t' || paragraph[i] == ' ') {
+                ++i;
+            } else if (IsSpaceAt(paragraph, i)) {
+                i += 2;
             } else {
-                lastEndsLine = false;
+                return true;
             }
-            written += kLineBreak.size();
-            ++result.paragraphs;
         }
-        read = ended ? end + kLineBreak.size() : size;
-    }
-    if (!lastEndsLine) {
-        text.resize(written - kLineBreak.size());
-        text.append(kLineBreak);
-    } else {
-        text.resize(written);
-    }
-    result.text = std::move(text);
-    return result;
+        return false;
+    });
 }
 
 ParagraphResult ReverseParagraphs(std::string_view text) {
