@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -472,10 +473,25 @@ public:
         // list is not worth a thread.
         std::size_t middle = std::upper_bound(starts.begin(), starts.end(), n / 2) - starts.begin() - 1;
         if (n < (1u << 16)) middle = kPiles;
+        std::exception_ptr secondError;  // out of memory there is thrown here
         std::thread second;
-        if (middle < kPiles) second = std::thread(sortPiles, middle, kPiles);
-        sortPiles(0, middle);
+        if (middle < kPiles) {
+            second = std::thread([&] {
+                try {
+                    sortPiles(middle, kPiles);
+                } catch (...) {
+                    secondError = std::current_exception();
+                }
+            });
+        }
+        try {
+            sortPiles(0, middle);
+        } catch (...) {
+            if (second.joinable()) second.join();
+            throw;
+        }
         if (second.joinable()) second.join();
+        if (secondError) std::rethrow_exception(secondError);
 
         std::vector<std::uint32_t> order(n);
         for (std::size_t i = 0; i < n; ++i) order[i] = dealt[i].index;
@@ -610,9 +626,16 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
     // text: it is decoded on a second thread while this one finds the
     // paragraphs.
     std::string decodedStorage;
+    std::exception_ptr decodeError;  // out of memory there is thrown here
     std::thread decoder;
     if (options.key == SortKey::CodePoint && !Folds(options.compare) && !options.unique) {
-        decoder = std::thread([&decodedStorage, text] { decodedStorage = DecodeAnsi(text); });
+        decoder = std::thread([&decodedStorage, &decodeError, text] {
+            try {
+                decodedStorage = DecodeAnsi(text);
+            } catch (...) {
+                decodeError = std::current_exception();
+            }
+        });
     }
     struct Joiner {
         std::thread& thread;
@@ -655,6 +678,7 @@ ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options
             break;
         case SortKey::CodePoint:
             if (decoder.joinable()) decoder.join();
+            if (decodeError) std::rethrow_exception(decodeError);
             keyViews = DecodedForms(forms, decodedStorage, whole, !decodedStorage.empty());
             break;
         case SortKey::Number:
