@@ -369,7 +369,19 @@ RegexRun RegexSearchEach(std::string_view pattern, RegexOptions options, std::st
         if (!compiled) return run;
         return compiled->SearchEach(text, visit, progress);
     }
-    const std::optional<boost::regex> compiled = Compile(pattern, options.matchCase, run);
+    if (IsPlainBytePattern(pattern)) {
+        // Boost still decides whether the pattern is valid and says why
+        // not; PCRE2's compiled matcher finds the same matches faster.
+        if (!Compile(pattern, options.matchCase, run)) return run;
+        return PlainByteSearchEach(pattern, options.matchCase, text, visit, progress);
+    }
+    return BoostSearchEach(pattern, options.matchCase, text, visit, progress);
+}
+
+RegexRun BoostSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit, Progress& progress) {
+    RegexRun run;
+    const std::optional<boost::regex> compiled = Compile(pattern, matchCase, run);
     if (!compiled) return run;
     if (text.empty()) return run;
 

@@ -116,6 +116,256 @@ std::size_t CharacterLength(std::string_view utf8, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The escapes that mean the same to Boost and to PCRE2 in byte mode.
+bool IsPlainEscape(char c, bool inClass) {
+    if (std::string_view("tnrf").find(c) != std::string_view::npos) return true;
+    if (std::string_view("dDwWsS").find(c) != std::string_view::npos) return true;
+    // Punctuation only: Boost reads \< \> \` \' as assertions.
+    (void)inClass;
+    return std::string_view(".\\+*?()[]{}|^$-/#&~!@%,:;=\"").find(c) != std::string_view::npos;
+}
+
+bool IsRangeEnd(char c, char kind) {
+    switch (kind) {
+        case '0': return c >= '0' && c <= '9';
+        case 'a': return c >= 'a' && c <= 'z';
+        default: return c >= 'A' && c <= 'Z';
+    }
+}
+
+// A bracket class at `at` of ASCII members, plain ranges (digits, lower
+// case or upper case letters) and escapes; its end, or 0.
+std::size_t PlainClassEnd(std::string_view p, std::size_t at) {
+    std::size_t j = at + 1;
+    if (j < p.size() && p[j] == '^') ++j;
+    bool first = true;
+    bool classEscape = false;
+    bool dash = false;
+    for (; j < p.size(); first = false) {
+        const auto c = static_cast<unsigned char>(p[j]);
+        if (c == ']' && !first) break;
+        if (c >= 0x80 || c == '[' || c < 0x20) return 0;
+        if (c == '\\') {
+            if (j + 1 >= p.size() || !IsPlainEscape(p[j + 1], true)) return 0;
+            classEscape |= std::string_view("dDwWsS").find(p[j + 1]) != std::string_view::npos;
+            j += 2;
+            continue;
+        }
+        if (c == '-') {
+            dash = true;
+            // A range: both ends of one kind; a '-' first or last is itself.
+            if (!first && j + 1 < p.size() && p[j + 1] != ']') {
+                const char low = p[j - 1];
+                const char high = p[j + 1];
+                const char kind = low >= '0' && low <= '9' ? '0' : low >= 'a' && low <= 'z' ? 'a' : 'A';
+                if (!IsRangeEnd(low, kind) || !IsRangeEnd(high, kind) || p[j - 2] == '\\') return 0;
+                j += 2;
+                continue;
+            }
+        }
+        ++j;
+    }
+    if (j >= p.size()) return 0;
+    // Whether '-' beside a class escape is a range differs between them.
+    if (dash && classEscape) return 0;
+    return j + 1;
+}
+
+}  // namespace
+
+bool IsPlainBytePattern(std::string_view p) {
+    if (p.empty()) return false;
+    struct Group {
+        bool risky = false;  // repeats or alternates somewhere inside
+    };
+    std::vector<Group> groups(1);
+    enum class Last { None, Atom, Group } last = Last::None;
+    bool lastGroupRisky = false;
+    int unbounded = 0;
+    std::size_t i = 0;
+    while (i < p.size()) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c >= 0x80) {
+            last = Last::Atom;
+            ++i;
+            continue;
+        }
+        switch (c) {
+            case '\\':
+                if (i + 1 >= p.size() || !IsPlainEscape(p[i + 1], false)) return false;
+                last = Last::Atom;
+                i += 2;
+                continue;
+            case '[': {
+                const std::size_t end = PlainClassEnd(p, i);
+                if (end == 0) return false;
+                last = Last::Atom;
+                i = end;
+                continue;
+            }
+            case '(':
+                if (i + 1 < p.size() && p[i + 1] == '?') {
+                    if (i + 2 >= p.size() || p[i + 2] != ':') return false;
+                    i += 3;
+                } else {
+                    ++i;
+                }
+                groups.push_back({});
+                last = Last::None;
+                continue;
+            case ')': {
+                if (groups.size() < 2) return false;
+                lastGroupRisky = groups.back().risky;
+                groups.pop_back();
+                groups.back().risky |= lastGroupRisky;
+                last = Last::Group;
+                ++i;
+                continue;
+            }
+            case '|':
+                groups.back().risky = true;
+                last = Last::None;
+                ++i;
+                continue;
+            case '*':
+            case '+':
+            case '?':
+            case '{': {
+                if (last == Last::None) return false;
+                if (last == Last::Group && lastGroupRisky) return false;
+                bool open = c == '*' || c == '+';
+                if (c == '{') {
+                    // {n}, {n,} or {n,m}, numbers of at most three digits.
+                    std::size_t j = i + 1;
+                    const auto digits = [&] {
+                        const std::size_t from = j;
+                        while (j < p.size() && p[j] >= '0' && p[j] <= '9') ++j;
+                        return j - from;
+                    };
+                    const std::size_t low = digits();
+                    if (low == 0 || low > 3 || j >= p.size()) return false;
+                    if (p[j] == ',') {
+                        ++j;
+                        const std::size_t high = digits();
+                        if (high > 3) return false;
+                        open = high == 0;
+                    }
+                    if (j >= p.size() || p[j] != '}') return false;
+                    i = j + 1;
+                } else {
+                    ++i;
+                }
+                if (i < p.size() && p[i] == '+') return false;  // possessive
+                if (i < p.size() && p[i] == '?') ++i;           // lazy
+                if (open && ++unbounded > 1) return false;
+                groups.back().risky = true;
+                last = Last::None;
+                continue;
+            }
+            case '^':
+            case '$':
+            case ']':
+            case '}':
+                return false;
+            default:
+                if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+                last = Last::Atom;
+                ++i;
+                continue;
+        }
+    }
+    return groups.size() == 1;
+}
+
+RegexRun PlainByteSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                             const std::function<void(const RegexMatch&)>& visit,
+                             Progress& progress) {
+    RegexRun run;
+    std::uint32_t flags = PCRE2_DOTALL | PCRE2_USE_OFFSET_LIMIT;
+    if (!matchCase) flags |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                     flags, &error, &errorOffset, nullptr);
+    if (!code) {
+        // Boost took it; a plain pattern PCRE2 refuses is one Boost must run.
+        return BoostSearchEach(pattern, matchCase, text, visit, progress);
+    }
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    pcre2_match_data* found = pcre2_match_data_create_from_pattern(code, nullptr);
+    pcre2_match_context* context = pcre2_match_context_create(nullptr);
+    const auto release = [&] {
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(found);
+        pcre2_code_free(code);
+    };
+    if (!found || !context) {
+        release();
+        return {RegexVerdict::TooComplex, {}, -1};
+    }
+    if (text.empty()) {
+        release();
+        return run;
+    }
+    const auto* data = reinterpret_cast<PCRE2_SPTR>(text.data());
+    const PCRE2_SIZE size = text.size();
+    std::uint32_t groupCount = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
+    RegexMatch match;
+    match.groups.resize(groupCount + 1);
+    PCRE2_SIZE start = 0;
+    PCRE2_SIZE window = kSearchWindow;
+    // As Boost's loop in regex.cpp: each search from where the last match
+    // ended, one byte further after an empty one, and none after an empty
+    // match at the very start.
+    while (start <= size) {
+        if (progress.StopRequested()) {
+            release();
+            return {RegexVerdict::Stopped, {}, -1};
+        }
+        progress.Report(static_cast<double>(start) / static_cast<double>(size));
+        const bool windowed = size - start > window;
+        const PCRE2_SIZE limit = start + window;
+        pcre2_set_offset_limit(context, windowed ? limit : PCRE2_UNSET);
+        const int rc = pcre2_match(code, data, size, start, 0, found, context);
+        if (rc == PCRE2_ERROR_NOMATCH) {
+            if (!windowed) break;
+            start = limit;
+            window = kSearchWindow;
+            continue;
+        }
+        if (rc == PCRE2_ERROR_MATCHLIMIT && window > 1) {
+            window /= 16;
+            continue;
+        }
+        if (rc < 0) {
+            release();
+            return {RegexVerdict::TooComplex, {}, -1};
+        }
+        window = kSearchWindow;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(found);
+        for (std::size_t g = 0; g < match.groups.size(); ++g) {
+            RegexGroup& group = match.groups[g];
+            group.matched = ovector[2 * g] != PCRE2_UNSET;
+            group.offset = group.matched ? static_cast<Pos>(ovector[2 * g]) : 0;
+            group.length = group.matched ? static_cast<Pos>(ovector[2 * g + 1] - ovector[2 * g]) : 0;
+        }
+        visit(match);
+        const RegexGroup& whole = match.groups[0];
+        if (whole.length > 0) {
+            start = static_cast<PCRE2_SIZE>(whole.offset + whole.length);
+        } else if (whole.offset == 0) {
+            break;
+        } else {
+            start = static_cast<PCRE2_SIZE>(whole.offset) + 1;
+        }
+    }
+    release();
+    return run;
+}
+
 struct CharPattern::Code {
     pcre2_code* code = nullptr;
     ~Code() { pcre2_code_free(code); }

@@ -1,8 +1,8 @@
 #pragma once
-// The character mode of the regular expressions (see search/regex.h): the
-// pattern and the text decoded from the code page and matched by PCRE2,
-// every position mapped back to the document's bytes. Used by regex.cpp
-// only; callers go through the functions of search/regex.h.
+// PCRE2 behind the functions of search/regex.h: the character mode (the
+// pattern and the text decoded from the code page, every position mapped
+// back to the document's bytes), and the plain patterns of byte mode.
+// Used by regex.cpp and its tests only; callers go through search/regex.h.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +21,28 @@ struct ReplacementPiece {
     std::vector<int> groups;  // a reference: the first of these that took part
 };
 using ReplacementPieces = std::vector<ReplacementPiece>;
+
+// Whether a byte-mode pattern is of the plain kind that Boost and PCRE2 read
+// alike and match alike: literal bytes, '.', the escapes \d \D \w \W \s \S
+// \t \n \r \f and escaped punctuation, bracket classes of ASCII, groups
+// (...) and (?:...), alternation, and repeats, none of them over a group
+// that itself repeats or alternates and at most one of them unbounded.
+// No anchors, lookaround, back references or inline options: where a search
+// starts cannot change what it finds, so the whole-text search of PCRE2
+// finds what Boost's fresh search from each start finds.
+[[nodiscard]] bool IsPlainBytePattern(std::string_view pattern);
+
+// Byte mode's RegexSearchEach for a plain pattern that Boost compiled,
+// through PCRE2's compiled matcher.
+RegexRun PlainByteSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                             const std::function<void(const RegexMatch&)>& visit,
+                             Progress& progress);
+
+// Byte mode's RegexSearchEach through Boost whatever the pattern, to hold
+// the plain path to it.
+RegexRun BoostSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit,
+                         Progress& progress);
 
 class CharPattern {
 public:

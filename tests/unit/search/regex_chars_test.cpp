@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/code_page.h"
+#include "search/regex_chars.h"
 
 namespace scribbet {
 namespace {
@@ -257,6 +258,62 @@ TEST(RegexCharsRandomText, CutsOnlyBetweenCharactersAndKeepsUndecodableBytes) {
             }
         }
     }
+}
+
+
+// Byte mode hands plain patterns to PCRE2: only those that Boost reads and
+// matches alike.
+TEST(PlainBytePattern, TakesOnlyWhatBothEnginesReadAlike) {
+    for (const char* plain : {"\\d+", "(\\d+)\xC3\xEB", "abc|de", "[0-9a-f]{2,4}", "(?:ab)+c",
+                              "a.?b", "\\w+\\.\\s?", "[-a]", "x{3}y*?", "\\$\\^"}) {
+        EXPECT_TRUE(IsPlainBytePattern(plain)) << plain;
+    }
+    for (const char* other : {"^a", "a$", "\\bx", "(?<=a)b", "(a)\\1", "(?i)a", "(a+)+",
+                              "(a|aa)*", "a*b*", "a++", "[[:alpha:]]", "[\\d-z]", "[A-z]",
+                              "\\<a", "\\Qa\\E", "a{1001}", "(?#c)a", "\\x41", "[\x80-\xFF]",
+                              "a{", "(a", ""}) {
+        EXPECT_FALSE(IsPlainBytePattern(other)) << other;
+    }
+}
+
+// The same matches, groups and verdicts through PCRE2 as through Boost, for
+// random plain patterns over random GBK bytes.
+TEST(PlainBytePattern, FindsWhatBoostFinds) {
+    std::mt19937 random(1213);
+    const char* const kAtoms[] = {"a", "b", "\\d", "\\w", "\\s", ".", "[ab]", "[^a]", "[0-9]",
+                                  "\xD6\xD0", "\\.", "\\W", "\r\n", "\xB5"};
+    const char* const kRepeats[] = {"", "", "", "*", "+", "?", "{2}", "{1,3}", "*?", "+?"};
+    const char* const kBytes[] = {"a", "b", "1", " ", ".", "\r\n", "\xD6\xD0", "\xB5\xC4", "\x81" "a"};
+    int plainCount = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string pattern;
+        const int parts = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < parts; ++i) {
+            std::string atom = kAtoms[random() % std::size(kAtoms)];
+            if (random() % 5 == 0) atom = "(" + atom + ")";
+            if (random() % 7 == 0) atom = "(?:" + atom + "|" + kAtoms[random() % std::size(kAtoms)] + ")";
+            pattern += atom + kRepeats[random() % std::size(kRepeats)];
+            if (random() % 8 == 0) pattern += "|";
+        }
+        if (!IsPlainBytePattern(pattern)) continue;
+        ++plainCount;
+        std::string text;
+        const int pieces = static_cast<int>(random() % 30);
+        for (int i = 0; i < pieces; ++i) text += kBytes[random() % std::size(kBytes)];
+        const bool matchCase = random() % 2 == 0;
+        const auto all = [&](bool plain) {
+            std::vector<RegexMatch> matches;
+            const auto visit = [&](const RegexMatch& m) { matches.push_back(m); };
+            const RegexRun run = plain ? PlainByteSearchEach(pattern, matchCase, text, visit, NeverStop())
+                                       : BoostSearchEach(pattern, matchCase, text, visit, NeverStop());
+            return std::make_pair(run.verdict, matches);
+        };
+        const auto ours = all(true);
+        const auto boost = all(false);
+        ASSERT_EQ(ours.first, boost.first) << pattern << " on " << testing::PrintToString(text);
+        ASSERT_EQ(ours.second, boost.second) << pattern << " on " << testing::PrintToString(text);
+    }
+    EXPECT_GT(plainCount, 1000);
 }
 
 }  // namespace
