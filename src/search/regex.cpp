@@ -232,6 +232,21 @@ std::size_t AtomLength(std::string_view pattern, std::size_t at) {
 }
 
 
+// Passes the caller's progress on, and asks the search to stop once the
+// result has grown too long.
+class StopWhenTooLong final : public Progress {
+public:
+    StopWhenTooLong(Progress& inner, const bool& tooLong) : m_inner(inner), m_tooLong(tooLong) {}
+    void Report(double fraction) override { m_inner.Report(fraction); }
+    [[nodiscard]] bool StopRequested() const override {
+        return m_tooLong || m_inner.StopRequested();
+    }
+
+private:
+    Progress& m_inner;
+    const bool& m_tooLong;
+};
+
 // The character mode's replace: each match gives way to the replacement
 // read with its group references.
 RegexEdit CharReplace(std::string_view text, std::string_view pattern,
@@ -244,33 +259,51 @@ RegexEdit CharReplace(std::string_view text, std::string_view pattern,
     if (!compiled->ReadReplacement(replacement, pieces, edit.run)) return edit;
     AnsiText out;
     bool matched = false;
+    bool tooLong = false;
+    const auto most = static_cast<std::size_t>(std::max(kMaxResultBytes, TextLength(text)));
     std::size_t done = 0;
+    StopWhenTooLong watch(progress, tooLong);
     edit.run = compiled->SearchEach(
         text,
         [&](const RegexMatch& match) {
+            if (tooLong) return;
             if (!matched) {
                 matched = true;
                 out.reserve(text.size());
             }
             const RegexGroup& whole = match.groups[0];
             const auto offset = static_cast<std::size_t>(whole.offset);
+            const std::size_t next = offset + static_cast<std::size_t>(whole.length);
+            // What is still to come of the text counts too: it all stays.
+            const auto grown = [&] {
+                if (out.size() + (text.size() - next) <= most) return false;
+                tooLong = true;
+                AnsiText().swap(out);
+                return true;
+            };
             out.append(text.substr(done, offset - done));
             for (const ReplacementPiece& piece : pieces) {
                 if (piece.groups.empty()) {
                     out.append(piece.literal);
-                    continue;
+                } else {
+                    for (const int number : piece.groups) {
+                        const RegexGroup& group = match.groups[static_cast<std::size_t>(number)];
+                        if (!group.matched) continue;
+                        out.append(text.substr(static_cast<std::size_t>(group.offset),
+                                               static_cast<std::size_t>(group.length)));
+                        break;
+                    }
                 }
-                for (const int number : piece.groups) {
-                    const RegexGroup& group = match.groups[static_cast<std::size_t>(number)];
-                    if (!group.matched) continue;
-                    out.append(text.substr(static_cast<std::size_t>(group.offset),
-                                           static_cast<std::size_t>(group.length)));
-                    break;
-                }
+                if (grown()) return;
             }
-            done = offset + static_cast<std::size_t>(whole.length);
+            done = next;
         },
-        progress);
+        watch);
+    if (tooLong) {
+        edit.run = RegexRun{};
+        edit.tooLong = true;
+        return edit;
+    }
     if (edit.run.Complete() && matched) {
         out.append(text.substr(done));
         edit.text = std::move(out);
@@ -289,12 +322,12 @@ bool CharReplaceFits(std::string_view text, std::string_view pattern,
     const Pos length = TextLength(text);
     const bool refers = std::any_of(pieces.begin(), pieces.end(),
                                     [](const ReplacementPiece& p) { return !p.groups.empty(); });
-    if (!refers) {
-        // At most one match per character and one more at the end, each
-        // putting in the literal bytes.
-        const Pos inserted = pieces.empty() ? 0 : TextLength(pieces.front().literal);
-        if (ReplacementFits(length, length + 1, 0, inserted, limit)) return true;
-    }
+    // Group texts are counted by the replace itself as it builds.
+    if (refers) return true;
+    // At most one match per character and one more at the end, each
+    // putting in the literal bytes.
+    const Pos inserted = pieces.empty() ? 0 : TextLength(pieces.front().literal);
+    if (ReplacementFits(length, length + 1, 0, inserted, limit)) return true;
     Pos size = length;
     run = compiled->SearchEach(
         text,

@@ -120,6 +120,10 @@ struct RegexEdit {
     // Only for a complete run; RegexReplace leaves it empty without a match,
     // so that the document can be left untouched.
     std::optional<AnsiText> text;
+    // A replace by characters whose result grew past kMaxResultBytes (and
+    // past the text's own length) stops there and gives no text: refused as
+    // RegexReplaceFits refuses.
+    bool tooLong = false;
 };
 
 // Every match replaced where it was found. Byte mode takes replacement as
@@ -137,9 +141,10 @@ struct RegexEdit {
                                      std::string_view replacement, RegexOptions options);
 
 // Whether RegexReplace's result stays within `limit` (or no longer than the
-// text). Only when the text times the replacement could pass it (in
-// character mode also when the replacement refers to groups) are the
+// text). Only when the text times the replacement could pass it are the
 // matches searched and counted first, so the usual replace searches once.
+// In character mode a replacement that refers to groups is not counted
+// ahead: the replace checks its size as it goes (RegexEdit::tooLong).
 [[nodiscard]] bool RegexReplaceFits(std::string_view text, std::string_view pattern,
                                     std::string_view replacement, RegexOptions options,
                                     Pos limit = kMaxResultBytes);

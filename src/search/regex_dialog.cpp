@@ -176,7 +176,7 @@ void RegexDialog::RunRegex() {
             return result;
         });
     if (!outcome) return;  // cancelled: the document is as it was
-    if (outcome->tooLong) {
+    if (outcome->tooLong || outcome->edit.tooLong) {
         m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
         return;
     }

@@ -98,6 +98,7 @@ ToolResult RunRegexReplace(const ToolCall& call, AnsiText&& text) {
     }
     RegexEdit edit =
         RegexReplace(text, call.Value("pattern"), call.Value("with"), options, progress);
+    if (edit.tooLong) return {std::nullopt, kTooLong};
     return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
 
