@@ -94,11 +94,14 @@ struct RegexRun {
 // they are.
 [[nodiscard]] std::string RewriteLeadingRepeat(std::string_view pattern);
 
-// Calls visit for every match of pattern in text, left to right. Each search
-// starts where the previous match ended and treats that point as the start
-// of the text ('^', '\A' and '\b' see nothing before it). An empty match at
-// offset 0 ends the search; after an empty match elsewhere the next search
-// starts one byte further. The match passed to visit is reused from call to
+// Calls visit for every match of pattern in text, left to right. By bytes,
+// each search starts where the previous match ended and treats that point
+// as the start of the text ('^', '\A' and '\b' see nothing before it); an
+// empty match at offset 0 ends the search, and after an empty match
+// elsewhere the next search starts one byte further. (Plain patterns, for
+// which that makes no difference, run through PCRE2's compiled matcher;
+// Boost still judges every pattern.) By characters, matching goes on as the
+// header says. The match passed to visit is reused from call to
 // call. The engine looks at `progress` while it matches, also inside one
 // long attempt, so a stop request ends the run within milliseconds; the
 // visits made before a run that did not complete must be thrown away by the
