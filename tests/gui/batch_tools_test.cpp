@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "batch/batch_files_window.h"
@@ -37,7 +38,13 @@ protected:
     BatchFilesWindow& batch() { return OpenWindow<BatchFilesWindow>(); }
     template <typename W>
     W& Find(const char* name) { return ChildNamed<W>(batch(), name); }
-    void Click(const char* name) { Find<QPushButton>(name).click(); }
+    void Click(const char* name) { MouseClick(Find<QPushButton>(name)); }
+    // Shows a page by clicking its tab.
+    void ShowPage(int page) {
+        QTabBar* tabs = Find<QTabWidget>("pages").tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        ASSERT_EQ(Find<QTabWidget>("pages").currentIndex(), page);
+    }
     QStringList Items(const char* list) {
         QStringList items;
         auto& widget = Find<QListWidget>(list);
@@ -76,11 +83,19 @@ struct PageCase {
     const char* caption;
 };
 
+const PageCase kPages[] = {
+    {"batch.mergeSplit", 0, "文件合并/拆分"},
+    {"batch.headerFooter", 1, "增/删_文件头/尾"},
+    {"batch.encoding", 2, "编码转换"},
+};
+
 class BatchPagesTest : public BatchToolsTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(BatchPagesTest, MenuShowsTheWindowOnItsPage) {
     // Start from another page, so the command has to select its own.
-    Find<QTabWidget>("pages").setCurrentIndex((GetParam().page + 1) % 3);
+    const PageCase& other = kPages[(GetParam().page + 1) % 3];
+    Trigger(other.command);
+    ASSERT_EQ(Find<QTabWidget>("pages").currentIndex(), other.page);
     Trigger(GetParam().command);
     EXPECT_TRUE(batch().isVisible());
     auto& pages = Find<QTabWidget>("pages");
@@ -89,19 +104,16 @@ TEST_P(BatchPagesTest, MenuShowsTheWindowOnItsPage) {
     EXPECT_EQ(CountOpen<BatchFilesWindow>(), 1);
 }
 
-const PageCase kPages[] = {
-    {"batch.mergeSplit", 0, "文件合并/拆分"},
-    {"batch.headerFooter", 1, "增/删_文件头/尾"},
-    {"batch.encoding", 2, "编码转换"},
-};
 INSTANTIATE_TEST_SUITE_P(Menu, BatchPagesTest, ::testing::ValuesIn(kPages),
                          [](const auto& info) { return std::to_string(info.param.page + 1); });
 
 TEST_F(BatchToolsTest, ClosingOnlyHidesAndKeepsTheLists) {
     Trigger("batch.mergeSplit");
     AddFiles("mergeSplitList", {"/m.txt"});
-    AddFiles("conversionList", {"/c1.txt", "/c2.txt"});
     ChooseFolder("/out");
+    ShowPage(2);
+    AddFiles("conversionList", {"/c1.txt", "/c2.txt"});
+    ShowPage(0);
     BatchFilesWindow* before = &batch();
     EXPECT_TRUE(before->close());
     QCoreApplication::processEvents();
@@ -126,10 +138,10 @@ TEST_F(BatchToolsTest, ListButtonsAddDeleteAndClear) {
     EXPECT_EQ(Items("headerFooterList"), (QStringList{"/a.txt", "/b.txt", "/a.txt"}));
 
     auto& list = Find<QListWidget>("headerFooterList");
-    list.clearSelection();
+    ASSERT_TRUE(list.selectedItems().isEmpty());
     Click("headerFooterListDelete");  // nothing selected: nothing happens
     EXPECT_EQ(list.count(), 3);
-    list.item(1)->setSelected(true);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
     Click("headerFooterListDelete");
     EXPECT_EQ(Items("headerFooterList"), (QStringList{"/a.txt", "/a.txt"}));
     EXPECT_TRUE(Items("mergeSplitList").isEmpty());  // each page has its own list
@@ -177,7 +189,7 @@ TEST_F(BatchToolsTest, HeaderFooterChecksInOrder) {
     AddFiles("headerFooterList", {Path("a.txt")});
     Click("run");
     EXPECT_EQ(LastMessage(), kNoPosition);
-    Find<QCheckBox>("footer").setChecked(true);
+    SetBox(Find<QCheckBox>("footer"), true);
     Click("run");
     EXPECT_EQ(LastMessage(), kNoKey);
     EXPECT_EQ(LastKind(), MessageKind::Notice);
@@ -197,8 +209,8 @@ TEST_F(BatchToolsTest, MergeNamesTheFileFromTheClock) {
     // 2017-10-16 13:04:35 from the fixed clock.
     EXPECT_EQ(Get("2017101613435_合并.txt"), "A\r\nB");
 
-    Find<QRadioButton>("custom").setChecked(true);
-    Find<QLineEdit>("customSeparator").setText(QString::fromUtf8("中"));
+    SetBox(Find<QRadioButton>("custom"), true);
+    Retype(Find<QLineEdit>("customSeparator"), QString::fromUtf8("中"));
     Click("merge");
     EXPECT_EQ(Get("2017101613435_2_合并.txt"), "A\xD6\xD0" "B");
 }
@@ -243,15 +255,15 @@ TEST_F(BatchToolsTest, HeaderFooterRunsSilentlyAndNamesWhatItLeftAlone) {
     Trigger("batch.headerFooter");
     Put("a.txt", "abc");
     AddFiles("headerFooterList", {Path("a.txt")});
-    Find<QCheckBox>("header").setChecked(true);
-    Find<QCheckBox>("backup").setChecked(true);
-    Find<QLineEdit>("key").setText(QString::fromUtf8("文"));
+    SetBox(Find<QCheckBox>("header"), true);
+    SetBox(Find<QCheckBox>("backup"), true);
+    PasteInto(Find<QLineEdit>("key"), QString::fromUtf8("文"));
     Click("run");
     EXPECT_TRUE(prompts.messages.empty()) << LastMessage();
     EXPECT_EQ(Get("a.txt"), "\xCE\xC4" "abc");
     EXPECT_EQ(Get("a.txt.bak"), "abc");
 
-    Find<QRadioButton>("removeMode").setChecked(true);
+    SetBox(Find<QRadioButton>("removeMode"), true);
     AddFiles("headerFooterList", {Path("gone.txt")});
     Click("run");
     EXPECT_EQ(Get("a.txt"), "abc");

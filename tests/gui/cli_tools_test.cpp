@@ -194,7 +194,7 @@ protected:
             } else {
                 auto* field = Child<QLineEdit>(*window, face, name);
                 ASSERT_NE(field, nullptr);
-                field->setText(QString::fromUtf8(*value));
+                Retype(field, QString::fromUtf8(*value));
             }
         }
         auto* run = window->findChild<QAbstractButton*>(face.run);

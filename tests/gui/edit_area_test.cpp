@@ -29,6 +29,7 @@
 #include "core/memory_document.h"
 #include "platform/font_dialog.h"
 #include "platform/qt_clipboard.h"
+#include "real_input.h"
 
 namespace scribbet {
 namespace {
@@ -516,36 +517,26 @@ TEST_F(EditAreaTest, DroppedTextIsInsertedWithItsLineEnds) {
     EXPECT_EQ(m_edit.GetText(), "");
 }
 
-// Runs `act` on the widget `find` gives once it is up; `act` must close it.
-void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [find = std::move(find), act = std::move(act)]() mutable {
-        if (QWidget* shown = find()) {
-            act(shown);
-        } else {
-            WhenShown(std::move(find), std::move(act));
-        }
-    });
-}
-
-void WhenModal(std::function<void(QWidget*)> act) {
-    WhenShown(&QApplication::activeModalWidget, std::move(act));
-}
-
 TEST_F(EditAreaTest, ContextMenuRunsTheDocumentsEditCommands) {
     m_edit.ResetText("ab");
     Press("c");
     QStringList captions;
-    WhenShown(&QApplication::activePopupWidget, [&captions](QWidget* popup) {
-        for (QAction* action : popup->actions()) {
+    WindowScript script(WindowScript::Popup, {[&captions](QWidget& popup) {
+        QAction* undo = nullptr;
+        for (QAction* action : popup.actions()) {
             if (action->isSeparator()) continue;
             captions << action->text();
-            if (action->text() == QStringLiteral("撤消(&U)")) action->trigger();
+            if (action->text() == QStringLiteral("撤消(&U)")) undo = action;
         }
-        popup->close();
-    });
+        ASSERT_NE(undo, nullptr);
+        ClickMenuItem(popup, undo);
+    }});
+    // What the window system sends for a click of the right button.
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             m_edit.viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(m_edit.viewport(), &event);
+    EXPECT_EQ(script.Answered(), 1u);
+    EXPECT_FALSE(script.Stuck());
     EXPECT_EQ(captions, (QStringList{QStringLiteral("撤消(&U)"), QStringLiteral("剪切(&T)"),
                                      QStringLiteral("复制(&C)"), QStringLiteral("粘贴(&P)"),
                                      QStringLiteral("删除(&D)"), QStringLiteral("全选(&A)")}));
@@ -570,11 +561,27 @@ QPushButton* ButtonWithText(QWidget* dialog, const char* text) {
 // Clicks the dialog's button; a dialog still open after it fails the test
 // and is closed, so that a broken button cannot hang the run.
 void Click(QWidget* dialog, const char* text) {
-    if (QPushButton* button = ButtonWithText(dialog, text)) button->click();
+    if (QPushButton* button = ButtonWithText(dialog, text)) MouseClick(*button);
     if (dialog->isVisible()) {
         ADD_FAILURE() << "the dialog stayed open after " << text;
         static_cast<QDialog*>(dialog)->reject();
     }
+}
+
+// Runs the font dialog with `answer` given the dialog once it shows.
+std::optional<FontChoice> RunAnswered(const std::optional<FontChoice>& preset,
+                                      std::function<void(QWidget*)> answer) {
+    WindowScript script(WindowScript::Modal, {[&answer](QWidget& dialog) { answer(&dialog); }});
+    std::optional<FontChoice> chosen = RunFontDialog(nullptr, preset);
+    EXPECT_EQ(script.Answered(), 1u);
+    EXPECT_FALSE(script.Stuck());
+    return chosen;
+}
+
+// Picks another family in the family box with the arrow keys.
+QString NextFamily(QComboBox* family) {
+    QTest::keyClick(family, family->currentIndex() + 1 < family->count() ? Qt::Key_Down : Qt::Key_Up);
+    return family->currentText();
 }
 
 // The colour the colour button's swatch shows.
@@ -587,7 +594,7 @@ QColor Swatch(QWidget* dialog) {
 const FontChoice kPreset{"WenQuanYi Micro Hei", 12, true, false, true, false, 0x336699};
 
 TEST(FontDialog, ShowsThePresetAndReturnsItOnOk) {
-    WhenModal([](QWidget* dialog) {
+    const auto chosen = RunAnswered(kPreset, [](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("字体"));
         EXPECT_EQ(Field<QComboBox>(dialog, "fontFamily")->currentText(),
                   QStringLiteral("WenQuanYi Micro Hei"));
@@ -599,47 +606,54 @@ TEST(FontDialog, ShowsThePresetAndReturnsItOnOk) {
         EXPECT_EQ(Swatch(dialog), QColor(0x33, 0x66, 0x99));
         Click(dialog, "确定");
     });
-    EXPECT_EQ(RunFontDialog(nullptr, kPreset), kPreset);
+    EXPECT_EQ(chosen, kPreset);
 }
 
 TEST(FontDialog, ReturnsTheChangedFields) {
     QString otherFamily;
-    WhenModal([&otherFamily](QWidget* dialog) {
+    const std::optional<FontChoice> chosen = RunAnswered(kPreset, [&otherFamily](QWidget* dialog) {
         QComboBox* family = Field<QComboBox>(dialog, "fontFamily");
-        family->setCurrentIndex(family->itemText(0) == family->currentText() ? 1 : 0);
-        otherFamily = family->currentText();
+        const QString before = family->currentText();
+        otherFamily = NextFamily(family);
+        EXPECT_NE(otherFamily, before);
         QComboBox* size = Field<QComboBox>(dialog, "fontSize");
-        size->setEditText(QStringLiteral("20"));
-        Field<QCheckBox>(dialog, "bold")->click();
-        Field<QCheckBox>(dialog, "italic")->click();
-        Field<QCheckBox>(dialog, "underline")->click();
-        Field<QCheckBox>(dialog, "strikeout")->click();
-        WhenModal([](QWidget* colors) {
-            auto* chooser = qobject_cast<QColorDialog*>(colors);
-            ASSERT_NE(chooser, nullptr);
-            chooser->setCurrentColor(QColor(0x10, 0x20, 0x30));
-            chooser->accept();
-        });
-        Field<QPushButton>(dialog, "color")->click();
+        Retype(size->lineEdit(), QStringLiteral("20"));
+        SetBox(*Field<QCheckBox>(dialog, "bold"), false);
+        SetBox(*Field<QCheckBox>(dialog, "italic"), true);
+        SetBox(*Field<QCheckBox>(dialog, "underline"), false);
+        SetBox(*Field<QCheckBox>(dialog, "strikeout"), true);
+        // The colour chooser's own loop: its HTML field typed, then Enter.
+        WindowScript colors(WindowScript::Modal, {[](QWidget& chooser) {
+            ASSERT_NE(qobject_cast<QColorDialog*>(&chooser), nullptr);
+            QLineEdit* html = nullptr;
+            for (QLineEdit* field : chooser.findChildren<QLineEdit*>()) {
+                if (field->text().startsWith(QLatin1Char('#'))) html = field;
+            }
+            ASSERT_NE(html, nullptr);
+            Retype(html, QStringLiteral("#102030"));
+            QTest::keyClick(html, Qt::Key_Return);
+        }});
+        MouseClick(*Field<QPushButton>(dialog, "color"));
+        EXPECT_EQ(colors.Answered(), 1u);
+        EXPECT_FALSE(colors.Stuck());
         EXPECT_EQ(Swatch(dialog), QColor(0x10, 0x20, 0x30));
         Click(dialog, "确定");
     });
-    const std::optional<FontChoice> chosen = RunFontDialog(nullptr, kPreset);
     ASSERT_FALSE(otherFamily.isEmpty());
     const FontChoice expected{otherFamily.toStdString(), 20, false, true, false, true, 0x102030};
     EXPECT_EQ(chosen, expected);
 }
 
 TEST(FontDialog, CancelReturnsNothing) {
-    WhenModal([](QWidget* dialog) {
-        Field<QCheckBox>(dialog, "bold")->click();
+    const auto chosen = RunAnswered(kPreset, [](QWidget* dialog) {
+        SetBox(*Field<QCheckBox>(dialog, "bold"), false);
         Click(dialog, "取消");
     });
-    EXPECT_EQ(RunFontDialog(nullptr, kPreset), std::nullopt);
+    EXPECT_EQ(chosen, std::nullopt);
 }
 
 TEST(FontDialog, FirstUsePresetsNothingAndBlack) {
-    WhenModal([](QWidget* dialog) {
+    const auto chosen = RunAnswered(std::nullopt, [](QWidget* dialog) {
         QComboBox* family = Field<QComboBox>(dialog, "fontFamily");
         QComboBox* size = Field<QComboBox>(dialog, "fontSize");
         EXPECT_EQ(family->currentText(), QString());
@@ -647,13 +661,14 @@ TEST(FontDialog, FirstUsePresetsNothingAndBlack) {
         EXPECT_EQ(Swatch(dialog), QColor(Qt::black));
         QPushButton* ok = ButtonWithText(dialog, "确定");
         EXPECT_FALSE(ok->isEnabled());  // there is no font to return yet
-        family->setCurrentIndex(family->findText(QStringLiteral("WenQuanYi Micro Hei")));
-        size->setEditText(QStringLiteral("9"));
+        Retype(family->lineEdit(), QStringLiteral("WenQuanYi Micro Hei"));
+        EXPECT_FALSE(ok->isEnabled());  // a family alone is not a font yet
+        Retype(size->lineEdit(), QStringLiteral("9"));
         EXPECT_TRUE(ok->isEnabled());
         Click(dialog, "确定");
     });
     const FontChoice expected{"WenQuanYi Micro Hei", 9, false, false, false, false, 0x000000};
-    EXPECT_EQ(RunFontDialog(nullptr, std::nullopt), expected);
+    EXPECT_EQ(chosen, expected);
 }
 
 }  // namespace

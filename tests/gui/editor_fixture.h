@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "fakes/fake_prompts.h"
 #include "platform/local_files.h"
+#include "real_input.h"
 
 // Failures show texts as text.
 QT_BEGIN_NAMESPACE
@@ -64,8 +65,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Start();
     }
+    // The prompts the editor asks through: the fake, unless a test answers
+    // the real dialogs.
+    virtual Prompts& PromptsInUse() { return prompts; }
     void Start() {
-        editor = std::make_unique<Editor>(Services{files, prompts, settings, shell, clock});
+        editor = std::make_unique<Editor>(Services{files, PromptsInUse(), settings, shell, clock});
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }

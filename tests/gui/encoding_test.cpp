@@ -33,11 +33,15 @@ protected:
     }
     QString EncodingShown() { return window().EncodingStatus().text(); }
     QString LineEndsShown() { return window().LineEndsStatus().text(); }
+    // Clicks the encoding in the status bar and the item of its menu.
     void Choose(const char* name) {
-        QAction* action =
-            window().EncodingStatus().menu()->findChild<QAction*>(QString::fromLatin1(name));
+        QToolButton& status = window().EncodingStatus();
+        QAction* action = status.menu()->findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
-        action->trigger();
+        WindowScript script(WindowScript::Popup, {[&](QWidget& menu) { ClickMenuItem(menu, action); }});
+        MouseClick(status);
+        EXPECT_EQ(script.Answered(), 1u) << name;
+        EXPECT_FALSE(script.Stuck()) << name;
     }
 };
 
@@ -154,7 +158,7 @@ protected:
         std::vector<std::string> selection;
         for (const QString& name : names) selection.push_back(Path(name).toStdString());
         prompts.fileSelections.push_back(selection);
-        Find<QPushButton>("conversionListAdd").click();
+        MouseClick(Find<QPushButton>("conversionListAdd"));
     }
 };
 
@@ -165,9 +169,9 @@ TEST_F(ConversionPageTest, ConvertsTheListedFilesAndSumsUp) {
     Put("a.txt", kChineseGbk);
     Put("b.txt", kChineseUtf8);
     AddFiles({"a.txt", "b.txt"});
-    Find<QRadioButton>("toUtf8").click();
-    Find<QCheckBox>("conversionBackup").click();
-    Find<QPushButton>("convert").click();
+    SetBox(Find<QRadioButton>("toUtf8"), true);
+    SetBox(Find<QCheckBox>("conversionBackup"), true);
+    MouseClick(Find<QPushButton>("convert"));
     EXPECT_EQ(Get("a.txt"), kChineseUtf8);
     EXPECT_EQ(Get("a.txt.bak"), kChineseGbk);
     EXPECT_EQ(Get("b.txt"), kChineseUtf8);
@@ -182,8 +186,8 @@ TEST_F(ConversionPageTest, ConvertsShortGbkThatIsValidUtf8) {
     Put("g.txt", gbk);
     Trigger("batch.encoding");
     AddFiles({"g.txt"});
-    Find<QRadioButton>("toUtf8").click();
-    Find<QPushButton>("convert").click();
+    SetBox(Find<QRadioButton>("toUtf8"), true);
+    MouseClick(Find<QPushButton>("convert"));
     EXPECT_EQ(Get("g.txt"), QStringLiteral("未知状态").toUtf8());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "编码转换完成：转换 1 个文件，0 个文件已是目标编码。");
@@ -194,8 +198,8 @@ TEST_F(ConversionPageTest, NamesTheFilesItCouldNotConvert) {
     Put("bad.txt", QByteArray("\xD6\xD0\x80\x30"));
     Put("good.txt", kChineseGbk);
     AddFiles({"bad.txt", "good.txt"});
-    Find<QRadioButton>("toUtf8Bom").click();
-    Find<QPushButton>("convert").click();
+    SetBox(Find<QRadioButton>("toUtf8Bom"), true);
+    MouseClick(Find<QPushButton>("convert"));
     EXPECT_EQ(Get("bad.txt"), QByteArray("\xD6\xD0\x80\x30"));
     EXPECT_EQ(Get("good.txt"), "\xEF\xBB\xBF" + kChineseUtf8);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -207,7 +211,7 @@ TEST_F(ConversionPageTest, NamesTheFilesItCouldNotConvert) {
 
 TEST_F(ConversionPageTest, AnEmptyListIsToldAndNothingRuns) {
     Trigger("batch.encoding");
-    Find<QPushButton>("convert").click();
+    MouseClick(Find<QPushButton>("convert"));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Notice);
     EXPECT_EQ(prompts.messages[0].text, "未添加需要转换编码的文件！");

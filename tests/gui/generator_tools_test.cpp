@@ -47,7 +47,7 @@ std::vector<QString> LabelTexts(QWidget* window) {
 
 void Click(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
-    button->click();
+    MouseClick(*button);
 }
 
 // ---------------------------------------------------------------- template
@@ -71,13 +71,6 @@ protected:
         modify = Child<QPushButton>(dialog, "modify");
         remove = Child<QPushButton>(dialog, "delete");
         clear = Child<QPushButton>(dialog, "clear");
-    }
-    // Retypes a field as the user does: select all, then type.
-    void Retype(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
     }
     QStringList Row(int row) const {
         QStringList cells;
@@ -137,7 +130,7 @@ TEST_F(TemplateWindowTest, OpensOnceWithItsInitialFields) {
     }
     EXPECT_EQ(variables->topLevelItemCount(), 0);
 
-    start->setText("7");
+    Retype(start, "7");
     Trigger("generate.template");
     EXPECT_EQ(CountOpen<TemplateTextDialog>(), 1);
     EXPECT_EQ(start->text(), U("7"));
@@ -157,7 +150,7 @@ TEST_P(TemplateFilterTest, NumberFieldsTakeDigitsAndMinusOnly) {
     const FilterCase& c = GetParam();
     auto* field = Child<QLineEdit>(dialog, c.field);
     ASSERT_NE(field, nullptr);
-    Retype(field, QString::fromLatin1(c.typed));
+    TypeOver(*field, QString::fromLatin1(c.typed));
     EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
 }
 
@@ -192,7 +185,7 @@ TEST_P(TemplateWarningTest, RefusesAndKeepsEverything) {
     const WarningCase& c = GetParam();
     Click(add);  // {@%0}, 1 .. 10
     ASSERT_EQ(variables->topLevelItemCount(), 1);
-    name->setText(U(c.typedName));
+    Retype(name, U(c.typedName));
     Retype(start, "4");
     Click(add);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -213,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TemplateWindowTest, ThreeBytesAreAccepted) {
-    name->setText(U("中a"));
+    Retype(name, U("中a"));
     Click(add);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Row(0), (QStringList{U("中a"), "1", "10", "0"}));
@@ -235,12 +228,12 @@ TEST_F(TemplateWindowTest, AddThenGenerateFillsTheDocument) {
     EXPECT_EQ(Row(0), (QStringList{"{@%0}", "1", "10", "0"}));
     EXPECT_TRUE(dialog->isVisible());
     // One undo step brings the old text back.
-    edit().Undo();
+    Trigger("edit.undo");
     EXPECT_EQ(edit().GetText(), "old text");
 }
 
 TEST_F(TemplateWindowTest, PaddedSecondVariableRunsAlongside) {
-    templateText->setPlainText("{@%0}:{@%1}\n");
+    TypeOver(*templateText, "{@%0}:{@%1}\n");
     Click(padding);
     Click(add);  // {@%0}, 1 .. 10, width 3
     Retype(start, "5");
@@ -280,14 +273,17 @@ TEST_F(TemplateWindowTest, ModifyChangesTheSelectedRowOnly) {
     Retype(start, "7");
     Click(add);
     ClickRow(1);
-    name->setText("{x}");
+    Retype(name, "{x}");
     Retype(start, "20");
     Click(modify);
     EXPECT_EQ(Row(0), (QStringList{"{@%0}", "1", "10", "0"}));
     EXPECT_EQ(Row(1), (QStringList{"{x}", "20", "29", "0"}));
 
-    variables->clearSelection();
-    name->setText("{y}");
+    // Ctrl and a click on the chosen row leave no row chosen.
+    QTest::mouseClick(variables->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      variables->visualItemRect(variables->topLevelItem(1)).center());
+    ASSERT_TRUE(variables->selectedItems().isEmpty());
+    Retype(name, "{y}");
     Click(modify);
     EXPECT_EQ(Row(1), (QStringList{"{x}", "20", "29", "0"}));
 }
@@ -320,7 +316,7 @@ TEST_F(TemplateWindowTest, DeletingTheLastRowOrClearingResetsTheFields) {
 }
 
 TEST_F(TemplateWindowTest, EmptyTableGivesTheTemplateOnce) {
-    templateText->setPlainText(U("第一行\n第二行"));
+    TypeOver(*templateText, U("第一行\n第二行"));
     Click(generate);
     EXPECT_EQ(edit().GetText(), EncodeAnsi("第一行\r\n第二行"));
 }
@@ -385,7 +381,7 @@ TEST_F(AccountWindowTest, OpensOnceWithItsInitialStates) {
     for (const char* name : kAccountFields) {
         EXPECT_EQ(Field(name)->text(), QString(std::string(name) == "count" ? "10" : "")) << name;
     }
-    Field("count")->setText("3");
+    Retype(Field("count"), "3");
     Trigger("generate.accounts");
     EXPECT_EQ(CountOpen<AccountPasswordDialog>(), 1);
     EXPECT_EQ(Field("count")->text(), U("3"));
@@ -403,7 +399,10 @@ class AccountEnableTest : public AccountWindowTest,
 
 TEST_P(AccountEnableTest, ChoicesEnableTheirFields) {
     const EnableCase& c = GetParam();
-    Field("accountLength")->setText("8");
+    // Typed while its choice was on, then left with the range chosen again.
+    Click(Choice("accountFixed"));
+    Retype(Field("accountLength"), "8");
+    Click(Choice("accountRange"));
     if (c.choice) Click(Choice(c.choice));
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(Field(kAccountFields[i])->isEnabled(), c.enabled[i]) << kAccountFields[i];
@@ -439,8 +438,7 @@ TEST_F(AccountWindowTest, BackToTheRangeDisablesTheFixedFieldAgain) {
 TEST_F(AccountWindowTest, NumberFieldsTakeDigitsAndMinusOnly) {
     for (const char* name : {"accountShortest", "accountLongest", "passwordShortest", "count"}) {
         QLineEdit* field = Field(name);
-        field->clear();
-        QTest::keyClicks(field, "a-1b2 ");
+        TypeOver(*field, "a-1b2 ");
         EXPECT_EQ(field->text(), U("-12")) << name;
     }
     Click(Choice("passwordContent"));
@@ -454,7 +452,7 @@ TEST_F(AccountWindowTest, FreshWindowGivesTenEmptyPairs) {
     AnsiText expected;
     for (int i = 0; i < 10; ++i) expected += JoinText(kDashes, "\r\n");
     EXPECT_EQ(edit().GetText(), expected);
-    edit().Undo();
+    Trigger("edit.undo");
     EXPECT_EQ(edit().GetText(), "old");
 }
 
@@ -464,21 +462,21 @@ TEST_F(AccountWindowTest, FixedClockGivesTheWorkedOutLine) {
     // tests of the account lists: account "7", password "A".
     clock.milliseconds = 1000;
     Click(Choice("accountFixed"));
-    Field("accountLength")->setText("1");
+    Retype(Field("accountLength"), "1");
     Click(Choice("passwordFixed"));
-    Field("passwordLength")->setText("1");
-    Field("count")->setText("1");
+    Retype(Field("passwordLength"), "1");
+    Retype(Field("count"), "1");
     Generate();
     EXPECT_EQ(edit().GetText(), JoinText("7", kDashes, "A\r\n"));
 }
 
 TEST_F(AccountWindowTest, LetterFirstAndFixedContent) {
     Click(Choice("accountFixed"));
-    Field("accountLength")->setText("8");
+    Retype(Field("accountLength"), "8");
     Click(Get<QCheckBox>("accountLetterFirst"));
     Click(Choice("passwordContent"));
-    Field("passwordText")->setText(U("密码"));
-    Field("count")->setText("50");
+    PasteInto(*Field("passwordText"), U("密码"));
+    Retype(Field("count"), "50");
     Generate();
     const AnsiText text = edit().GetText();
     const AnsiText tail = JoinText(kDashes, EncodeAnsi("密码"), "\r\n");
@@ -499,7 +497,7 @@ TEST_F(AccountWindowTest, LetterFirstAndFixedContent) {
 
 TEST_F(AccountWindowTest, CountZeroEmptiesTheDocument) {
     edit().ResetText("old");
-    Field("count")->setText("0");
+    Retype(Field("count"), "0");
     Generate();
     EXPECT_EQ(edit().GetText(), "");
 }
@@ -563,7 +561,7 @@ TEST_P(RandomTextGenerateTest, ReplacesTheDocument) {
     edit().ResetText("old\r\ntext");
     clock.milliseconds = c.milliseconds;
     Click(Child<QRadioButton>(dialog, c.choice));
-    length->setText(c.length);
+    Retype(length, c.length);
     Generate();
     EXPECT_EQ(edit().GetText(), c.expected);
 }
@@ -584,12 +582,12 @@ TEST_F(RandomTextWindowTest, AllGeneratorsShareOneRandomSource) {
     Trigger("generate.accounts");
     auto* accounts = Open<AccountPasswordDialog>();
     ASSERT_NE(accounts, nullptr);
-    Child<QLineEdit>(accounts, "count")->setText("0");
+    Retype(Child<QLineEdit>(accounts, "count"), "0");
     Click(Child<QPushButton>(accounts, "generate"));
     // So this reseed gives 1000 + 332 = 1332: 1332 * 214013 + 2531011 =
     // 287596327, >> 16 = 4388, digit 48 + 4388 % 10 = '8'. A source of its
     // own would start from seed 1000 and give '4'.
-    length->setText("1");
+    Retype(length, "1");
     Generate();
     EXPECT_EQ(edit().GetText(), "8");
     // The same millisecond again: that reseed left the counter at

@@ -347,7 +347,18 @@ TEST_F(MainWindowTest, RepeatFindUsesTheStoredSettings) {
     edit().ResetText("aaaa");
     Trigger("search.next");  // nothing stored yet: nothing happens
     EXPECT_TRUE(prompts.messages.empty());
-    editor->Find().text = "aa";
+    // Stored by a search in the find window, which is then closed.
+    Trigger("search.find");
+    ASSERT_EQ(FindDialogs().size(), 1u);
+    FindDialog* dialog = FindDialogs().front();
+    Retype(dialog->findChild<QLineEdit*>("findText"), "aa");
+    MouseClick(*dialog->findChild<QPushButton*>("findNext"));
+    EXPECT_EQ(edit().GetSelection(), (Selection{0, 2}));
+    ASSERT_TRUE(dialog->close());
+    ActivateMainWindow();
+    edit().setFocus();
+    QTest::keyClick(edit().viewport(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(edit().GetSelection(), (Selection{0, 0}));
     Trigger("search.next");
     EXPECT_EQ(edit().GetSelection(), (Selection{0, 2}));
     Trigger("search.next");

@@ -135,12 +135,12 @@ TEST_P(SequenceRunTest, ButtonWritesTheDocument) {
     edit().ResetText(c.before);
     auto* dialog = OpenFromMenu<SequenceDialog>(c.command);
     ASSERT_NE(dialog, nullptr);
-    Child<QLineEdit>(*dialog, "leftText").setText(QString::fromUtf8(c.left));
+    Retype(Child<QLineEdit>(*dialog, "leftText"), QString::fromUtf8(c.left));
     if (!c.numbered) Click(Child<QCheckBox>(*dialog, "numbered"));
     ASSERT_EQ(Child<QCheckBox>(*dialog, "numbered").isChecked(), c.numbered);
     QTest::keyClicks(&Child<QLineEdit>(*dialog, "startNumber"), c.start);
-    Child<QLineEdit>(*dialog, "rightText").setText(QString::fromUtf8(c.right));
-    if (c.lineCount) Child<QLineEdit>(*dialog, "lineCount").setText(c.lineCount);
+    Retype(Child<QLineEdit>(*dialog, "rightText"), QString::fromUtf8(c.right));
+    if (c.lineCount) Retype(Child<QLineEdit>(*dialog, "lineCount"), c.lineCount);
 
     QTest::mouseClick(&Child<QPushButton>(*dialog, "action"), Qt::LeftButton);
     EXPECT_EQ(edit().GetText(), c.after);
@@ -194,7 +194,7 @@ TEST_F(ParagraphToolsTest, ResultTooLongIsRefusedWithAMessage) {
     edit().ResetText("keep");
     auto* dialog = OpenFromMenu<SequenceDialog>(kNumberedLines);
     ASSERT_NE(dialog, nullptr);
-    Child<QLineEdit>(*dialog, "lineCount").setText("2147483647");
+    Retype(Child<QLineEdit>(*dialog, "lineCount"), "2147483647");
     QTest::mouseClick(&Child<QPushButton>(*dialog, "action"), Qt::LeftButton);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
@@ -224,10 +224,11 @@ TEST_P(SequenceModeSwitchTest, ButtonFollowsTheModeFaceStays) {
     const QString title = dialog->windowTitle();
     const QString button = Child<QPushButton>(*dialog, "action").text();
     const bool showsLineCount = Child<QLineEdit>(*dialog, "lineCount").isVisible();
-    Child<QLineEdit>(*dialog, "leftText").setText("(");
-    Child<QLineEdit>(*dialog, "startNumber").setText("1");
-    Child<QLineEdit>(*dialog, "rightText").setText(")");
-    Child<QLineEdit>(*dialog, "lineCount").setText("2");
+    Retype(Child<QLineEdit>(*dialog, "leftText"), "(");
+    Retype(Child<QLineEdit>(*dialog, "startNumber"), "1");
+    Retype(Child<QLineEdit>(*dialog, "rightText"), ")");
+    // The paragraph faces hide the line count: it keeps its 10 there.
+    if (showsLineCount) Retype(Child<QLineEdit>(*dialog, "lineCount"), "2");
 
     // The regular-expression window's commands set modes 1 and 2 as well.
     const char* const commands[] = {nullptr, kNumberedLines, kParagraphStart, kParagraphEnd};
@@ -255,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "a(1)\r\nb(2)\r\n"},
         ModeSwitchCase{"NumberedLinesThenParagraphStart", kNumberedLines, 2,
                        "(1)a\r\n(2)b\r\n"},
-        ModeSwitchCase{"ParagraphEndThenNumberedLines", kParagraphEnd, 1, "(1)\r\n(2)\r\n"},
+        ModeSwitchCase{"ParagraphEndThenNumberedLines", kParagraphEnd, 1,
+                       "(1)\r\n(2)\r\n(3)\r\n(4)\r\n(5)\r\n(6)\r\n(7)\r\n(8)\r\n(9)\r\n(10)\r\n"},
         ModeSwitchCase{"ParagraphStartThenParagraphEnd", kParagraphStart, 3,
                        "a(1)\r\nb(2)\r\n"},
         ModeSwitchCase{"UnknownModeDoesNothing", kParagraphStart, 0, "a\r\nb"}),
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ParagraphToolsTest, SequenceWindowIsOpenedOnceAndKeepsItsFields) {
     auto* dialog = OpenFromMenu<SequenceDialog>(kNumberedLines);
     ASSERT_NE(dialog, nullptr);
-    Child<QLineEdit>(*dialog, "leftText").setText("kept");
+    Retype(Child<QLineEdit>(*dialog, "leftText"), "kept");
     for (const char* command : {kNumberedLines, kParagraphStart, kParagraphEnd, kNumberedLines}) {
         Trigger(command);
         EXPECT_EQ(CountOpen<SequenceDialog>(), 1) << command;
@@ -330,7 +332,7 @@ TEST_P(ParagraphSelectRunTest, RunDeletesOrKeepsTheListedParagraphs) {
     edit().ResetText(c.before);
     auto* dialog = OpenFromMenu<ParagraphSelectDialog>("paragraphs.select");
     ASSERT_NE(dialog, nullptr);
-    Child<QLineEdit>(*dialog, "paragraphNumbers").setText(QString::fromUtf8(c.numbers));
+    Retype(Child<QLineEdit>(*dialog, "paragraphNumbers"), QString::fromUtf8(c.numbers));
     if (c.keep) Click(Child<QRadioButton>(*dialog, "keepParagraphs"));
     ASSERT_EQ(Child<QRadioButton>(*dialog, "keepParagraphs").isChecked(), c.keep);
     ASSERT_EQ(Child<QRadioButton>(*dialog, "deleteParagraphs").isChecked(), !c.keep);
@@ -374,7 +376,7 @@ TEST_F(ParagraphToolsTest, PartWindowChangesNothing) {
     auto& confirm = Child<QPushButton>(*dialog, "confirm");
     EXPECT_EQ(confirm.text(), QString::fromUtf8("确定"));
 
-    textOne.setText(QString::fromUtf8("开始"));
+    Retype(textOne, QString::fromUtf8("开始"));
     QTest::keyClicks(&textTwo, "b");
     QTest::keyClick(&textTwo, Qt::Key_Return);
     QTest::mouseClick(&confirm, Qt::LeftButton);

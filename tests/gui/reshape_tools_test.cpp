@@ -170,7 +170,7 @@ TEST_F(ReshapeToolsTest, CountWindowOpensOnceWithItsFields) {
     // Above the replaced count's field: its label comes first.
     EXPECT_LT(replaced->y(), inserted->y());
 
-    replaced->setText("5");
+    Retype(replaced, "5");
     EXPECT_EQ(OpenFromMenu<LineBreakCountDialog>("lineBreaks.count"), window);
     EXPECT_EQ(CountOpen<LineBreakCountDialog>(), 1);
     EXPECT_EQ(replaced->text(), "5");
@@ -199,8 +199,8 @@ TEST_P(CountWindowTest, ConfirmChangesTheRunsAndStaysOpen) {
     Load(c.text);
     auto* window = OpenFromMenu<LineBreakCountDialog>("lineBreaks.count");
     ASSERT_NE(window, nullptr);
-    window->findChild<QLineEdit*>("replacedCount")->setText(QString::fromUtf8(c.replaced));
-    window->findChild<QLineEdit*>("insertedCount")->setText(QString::fromUtf8(c.inserted));
+    Retype(window->findChild<QLineEdit*>("replacedCount"), QString::fromUtf8(c.replaced));
+    Retype(window->findChild<QLineEdit*>("insertedCount"), QString::fromUtf8(c.inserted));
     Click(window->findChild<QPushButton*>("confirm"));
     EXPECT_EQ(edit().GetText(), c.expected);
     EXPECT_TRUE(window->isVisible());
@@ -225,8 +225,8 @@ TEST_F(ReshapeToolsTest, CountThatWouldGrowTooMuchIsRefused) {
     Load(text);
     auto* window = OpenFromMenu<LineBreakCountDialog>("lineBreaks.count");
     ASSERT_NE(window, nullptr);
-    window->findChild<QLineEdit*>("replacedCount")->setText("2");
-    window->findChild<QLineEdit*>("insertedCount")->setText("2000000000");
+    Retype(window->findChild<QLineEdit*>("replacedCount"), "2");
+    Retype(window->findChild<QLineEdit*>("insertedCount"), "2000000000");
     Click(window->findChild<QPushButton*>("confirm"));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
@@ -261,7 +261,7 @@ TEST_F(ReshapeToolsTest, SplitWindowOpensOnceWithItsFields) {
         }
     }
 
-    separator->setText(",");
+    Retype(separator, ",");
     EXPECT_EQ(OpenFromMenu<SplitTextDialog>("text.split"), window);
     EXPECT_EQ(CountOpen<SplitTextDialog>(), 1);
     EXPECT_EQ(separator->text(), ",");
@@ -282,7 +282,7 @@ TEST_P(SplitWindowTest, StartSplitPutsThePiecesOnParagraphs) {
     Load(c.text);
     auto* window = OpenFromMenu<SplitTextDialog>("text.split");
     ASSERT_NE(window, nullptr);
-    window->findChild<QLineEdit*>("separator")->setText(QString::fromUtf8(c.separator));
+    Retype(window->findChild<QLineEdit*>("separator"), QString::fromUtf8(c.separator));
     Click(window->findChild<QPushButton*>("startSplit"));
     EXPECT_EQ(edit().GetText(), c.expected);
     EXPECT_TRUE(window->isVisible());
@@ -316,7 +316,7 @@ TEST_F(ReshapeToolsTest, IndentWindowOpensOnceWithItsFields) {
     EXPECT_EQ(CountLabels(*group, kIndentLabel), 1);
     EXPECT_EQ(indentation->parentWidget(), group);
 
-    indentation->setText("2");
+    Retype(indentation, "2");
     EXPECT_EQ(OpenFromMenu<IndentDialog>("spaces.indent"), window);
     EXPECT_EQ(CountOpen<IndentDialog>(), 1);
     EXPECT_EQ(indentation->text(), "2");
@@ -337,7 +337,7 @@ TEST_P(IndentWindowTest, AdjustIndentsEveryParagraphAndSaysSoInTheTitle) {
     Load(c.text);
     auto* window = OpenFromMenu<IndentDialog>("spaces.indent");
     ASSERT_NE(window, nullptr);
-    window->findChild<QLineEdit*>("indentation")->setText(QString::fromUtf8(c.indentation));
+    Retype(window->findChild<QLineEdit*>("indentation"), QString::fromUtf8(c.indentation));
     Click(window->findChild<QPushButton*>("adjust"));
     EXPECT_EQ(edit().GetText(), c.expected);
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8(kIndentDoneTitle));
@@ -370,7 +370,7 @@ TEST_F(ReshapeToolsTest, IndentThatWouldGrowTooMuchIsRefused) {
     Load(text);
     auto* window = OpenFromMenu<IndentDialog>("spaces.indent");
     ASSERT_NE(window, nullptr);
-    window->findChild<QLineEdit*>("indentation")->setText("2000000000");
+    Retype(window->findChild<QLineEdit*>("indentation"), "2000000000");
     Click(window->findChild<QPushButton*>("adjust"));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);

@@ -225,7 +225,7 @@ TEST_P(SearchToolsPressTest, ButtonRewritesTheDocumentAsOneUndoStep) {
     QWidget* window = WindowTitled(c.title);
     ASSERT_NE(window, nullptr) << c.title;
     for (const auto& [name, text] : c.fields) {
-        Child<QLineEdit>(window, name.c_str())->setText(QString::fromUtf8(text));
+        Retype(Child<QLineEdit>(window, name.c_str()), QString::fromUtf8(text));
     }
     for (const char* name : c.clicks) ClickIndicator(Child<QAbstractButton>(window, name));
     Press(window, c.button);
@@ -312,7 +312,7 @@ TEST_F(SearchToolsTest, RegexWithoutAMatchLeavesTheDocumentAlone) {
     Trigger("replace.regex");
     QWidget* window = WindowTitled(kRegexTitle);
     ASSERT_NE(window, nullptr);
-    Child<QLineEdit>(window, "firstField")->setText("z");
+    Retype(Child<QLineEdit>(window, "firstField"), "z");
     Press(window, "action");
     EXPECT_EQ(edit().GetText(), "abc");
     EXPECT_EQ(edit().GetSelection(), (Selection{1, 1}));
@@ -359,7 +359,7 @@ TEST_F(SearchToolsTest, ExtractLeavesTheCaretAfterThePieces) {
     Trigger("replace.regex");
     QWidget* window = WindowTitled(kRegexTitle);
     ASSERT_NE(window, nullptr);
-    Child<QLineEdit>(window, "firstField")->setText("\\d+");
+    Retype(Child<QLineEdit>(window, "firstField"), "\\d+");
     ClickIndicator(Child<QRadioButton>(window, "secondOperation"));
     Press(window, "action");
     EXPECT_EQ(edit().GetText(), "1\r\n22\r\n");
@@ -462,10 +462,12 @@ TEST_P(SearchToolsModeTest, ButtonFollowsTheModeAtThePress) {
     QWidget* window = WindowTitled(c.title);
     ASSERT_NE(window, nullptr);
     for (const auto& [name, text] : c.fields) {
-        Child<QLineEdit>(window, name.c_str())->setText(QString::fromUtf8(text));
+        Retype(Child<QLineEdit>(window, name.c_str()), QString::fromUtf8(text));
     }
     Trigger(c.second);
-    if (c.setMode != 0) this->window().Tools().SetToolMode(c.setMode);
+    // The paragraph-end command sets mode 3 for its own window.
+    if (c.setMode == 3) Trigger("paragraphs.suffix");
+    ASSERT_TRUE(c.setMode == 0 || c.setMode == 3) << c.setMode;
     EXPECT_EQ(CountOpen<RegexDialog>(), 1);
     EXPECT_EQ(WindowTitled(c.title), window);
     EXPECT_EQ(Child<QLabel>(window, "firstLabel")->text(), QString::fromUtf8(c.firstLabel));
@@ -504,7 +506,7 @@ TEST_F(SearchToolsTest, ReplaceWindowIsOpenedOnce) {
     Trigger("replace.basic");
     QWidget* window = WindowTitled(kReplaceTitle);
     ASSERT_NE(window, nullptr);
-    Child<QLineEdit>(window, "searchText")->setText("kept");
+    Retype(Child<QLineEdit>(window, "searchText"), "kept");
     Trigger("replace.basic");
     EXPECT_EQ(WindowTitled(kReplaceTitle), window);
     EXPECT_EQ(Child<QLineEdit>(window, "searchText")->text(), QStringLiteral("kept"));

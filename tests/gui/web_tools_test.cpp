@@ -45,7 +45,7 @@ void CancelWhenShown() {
             if (!window || !window->isVisible()) continue;
             timer->stop();
             timer->deleteLater();
-            for (QPushButton* button : window->template findChildren<QPushButton*>()) button->click();
+            for (QPushButton* button : window->template findChildren<QPushButton*>()) MouseClick(*button);
             return;
         }
     });
@@ -61,7 +61,7 @@ protected:
         return Open<UrlSourceDialog>();
     }
     void Fetch(UrlSourceDialog& dialog, const std::string& address) {
-        dialog.findChild<QLineEdit*>("url")->setText(QString::fromStdString(address));
+        Retype(dialog.findChild<QLineEdit*>("url"), QString::fromStdString(address));
         QTest::mouseClick(dialog.findChild<QPushButton*>("open"), Qt::LeftButton);
     }
     void LoadDocument(const AnsiText& text) {
@@ -85,7 +85,7 @@ TEST_F(WebToolsTest, UrlSourceWindowOpensOnceWithItsFields) {
     EXPECT_EQ(dialog->findChild<QPushButton*>("open")->text(), "打开");
     EXPECT_TRUE(dialog->findChild<QLineEdit*>("url")->text().isEmpty());
     EXPECT_FALSE(dialog->isModal());
-    dialog->findChild<QLineEdit*>("url")->setText(QStringLiteral("http://例子.中国/首页"));
+    Retype(dialog->findChild<QLineEdit*>("url"), QStringLiteral("http://例子.中国/首页"));
     SaveShot(*dialog, "url_source_dialog");
     Trigger("file.urlSource");
     EXPECT_EQ(CountOpen<UrlSourceDialog>(), 1);
