@@ -348,8 +348,7 @@ TEST_F(SearchToolsTest, CharacterModeCheckBoxChangesWhatAPatternSees) {
     SetDocument("a1");
     ClickIndicator(characters);
     EXPECT_FALSE(characters->isChecked());
-    Child<QLineEdit>(window, "firstField")->clear();
-    QTest::keyClicks(Child<QLineEdit>(window, "firstField"), QStringLiteral("(\\d)"));
+    Retype(Child<QLineEdit>(window, "firstField"), QStringLiteral("(\\d)"));
     Press(window, "action");
     EXPECT_EQ(edit().GetText(), "a<$1>");
 }
