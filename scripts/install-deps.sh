@@ -7,7 +7,7 @@ PACKAGES="
   cmake g++ make pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
   libboost-regex-dev libcurl4-openssl-dev libgtest-dev python3
-  libicu-dev locales-all
+  libicu-dev libpcre2-dev locales-all
   qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick xdotool
   dpkg-dev file

@@ -15,7 +15,7 @@ void WireWebTools(MainWindow& window, const Services& services) {
         window.Tools().Open(
             "urlSource",
             [&window, services, client](QWidget* parent) {
-                return new UrlSourceDialog(*client, window.Edit(), services.prompts, parent);
+                return new UrlSourceDialog(client, window.Edit(), services.prompts, parent);
             },
             WindowOwner::None);
     });

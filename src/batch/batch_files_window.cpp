@@ -1,21 +1,15 @@
 #include "batch/batch_files_window.h"
 
-#include <atomic>
-#include <thread>
-
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "batch/encoding_convert.h"
@@ -96,9 +90,7 @@ constexpr char kNoRecipeFiles[] = "未添加需要批量处理的文件！";
 constexpr char kNoRecipe[] = "未选择配方！";
 constexpr char kRecipeUnreadable[] = "无法读取配方文件。";
 constexpr char kBadRecipe[] = "配方有误，未作更改：\n";
-constexpr char kRecipeProgress[] = "正在批量处理文件…";
 constexpr char kRecipeStopping[] = "正在停止：处理中的文件处理完即停…";
-constexpr char kCancel[] = "取消";
 constexpr char kRecipeFailed[] = "以下文件未作更改：";
 
 // "批量处理完成：修改 2 个文件，1 个文件未变，0 个文件失败。"
@@ -569,43 +561,20 @@ void BatchFilesWindow::StartRecipe() {
         return;
     }
 
-    // The files are worked on off the interface thread, which keeps the
-    // progress and its cancel button alive; cancel lets files already begun
-    // finish, so none is left half written.
-    StopFlagProgress progress;
-    std::atomic<bool> done{false};
-    RecipeBatchOutcome outcome;
+    // Cancel lets files already begun finish, so none is left half written;
+    // the summary then says which were done.
+    LongWorkOptions options;
+    options.cancel = CancelMode::FinishBegun;
+    options.stopping = kRecipeStopping;
     const bool backup = m_recipeBackup->isChecked();
-    std::thread worker([&] {
-        outcome = RunRecipeOnFiles(m_files, *parsed.recipe, paths, backup, progress);
-        done.store(true);
-    });
-
-    QProgressDialog dialog(Text(kRecipeProgress), Text(kCancel), 0, 1000, this);
-    dialog.setObjectName(QStringLiteral("recipeProgress"));
-    dialog.setWindowTitle(Text(kTitle));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(500);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done.load()) {
-            loop.quit();
-            return;
-        }
-        dialog.setValue(static_cast<int>(progress.Fraction() * 1000));
-    });
-    connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
-        progress.RequestStop();
-        dialog.setLabelText(Text(kRecipeStopping));
-    });
-    poll.start(30);
-    if (!done.load()) loop.exec();
-    worker.join();
-    poll.stop();
-    dialog.hide();
+    const std::optional<RecipeBatchOutcome> run = RunLong(
+        this, kRecipePage,
+        [&files = m_files, &recipe = *parsed.recipe, &paths, backup](Progress& progress) {
+            return RunRecipeOnFiles(files, recipe, paths, backup, progress);
+        },
+        options);
+    if (!run) return;  // FinishBegun keeps every result
+    const RecipeBatchOutcome& outcome = *run;
 
     std::string summary = RecipeSummary(outcome);
     if (outcome.failed.empty()) {

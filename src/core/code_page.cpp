@@ -463,4 +463,83 @@ Pos Utf8ToAnsiOffset(std::string_view utf8, Pos utf8Offset) {
     return ansi;
 }
 
+
+namespace {
+
+constexpr Pos kMarkSpacing = 64;
+
+}  // namespace
+
+DecodedAnsi::DecodedAnsi(std::string_view ansi) : m_ansi(ansi), m_utf8(DecodeAnsi(ansi)) {
+    const Tables& t = GetTables();
+    const auto* begin = reinterpret_cast<const unsigned char*>(ansi.data());
+    const unsigned char* const end = begin + ansi.size();
+    m_marks.reserve(m_utf8.size() / kMarkSpacing + 1);
+    Pos at = 0;
+    Pos utf8 = 0;
+    Pos nextMark = 0;
+    const auto size = static_cast<Pos>(ansi.size());
+    while (at < size) {
+        // A unit is at most four bytes of UTF-8, so it passes at most one
+        // mark, except in a run of ASCII below.
+        if (utf8 >= nextMark) {
+            m_marks.push_back(static_cast<std::uint64_t>(at) << 2 |
+                              static_cast<std::uint64_t>(utf8 - nextMark));
+            nextMark += kMarkSpacing;
+        }
+        const unsigned char* p = begin + at;
+        if (*p < 0x80) {
+            // ASCII is the same on both sides: jump to the next mark.
+            Pos run = 1;
+            const Pos limit = std::min<Pos>(nextMark - utf8, size - at);
+            while (run < limit && p[run] < 0x80) ++run;
+            at += run;
+            utf8 += run;
+            continue;
+        }
+        char32_t cp;
+        at += DecodeUnit(t, p, end, &cp);
+        utf8 += Utf8Length(cp);
+    }
+}
+
+Pos DecodedAnsi::ToAnsi(Pos utf8Offset) {
+    const auto utf8Size = static_cast<Pos>(m_utf8.size());
+    if (utf8Offset >= utf8Size) return static_cast<Pos>(m_ansi.size());
+    if (utf8Offset <= 0) return 0;
+    // From the last place found when it lies a little before, else from
+    // the mark of the block (or the block before, when the mark's character
+    // starts past the offset).
+    if (utf8Offset < m_cursorUtf8 || utf8Offset - m_cursorUtf8 > 4 * kMarkSpacing) {
+        std::size_t block = static_cast<std::size_t>(utf8Offset / kMarkSpacing);
+        if (block >= m_marks.size()) block = m_marks.size() - 1;
+        for (;;) {
+            const std::uint64_t mark = m_marks[block];
+            const Pos markUtf8 = static_cast<Pos>(block) * kMarkSpacing + static_cast<Pos>(mark & 3);
+            if (markUtf8 <= utf8Offset || block == 0) {
+                m_cursorAnsi = static_cast<Pos>(mark >> 2);
+                m_cursorUtf8 = markUtf8;
+                break;
+            }
+            --block;
+        }
+    }
+    const Tables& t = GetTables();
+    const auto* begin = reinterpret_cast<const unsigned char*>(m_ansi.data());
+    const unsigned char* const end = begin + m_ansi.size();
+    Pos at = m_cursorAnsi;
+    Pos utf8 = m_cursorUtf8;
+    while (utf8 < utf8Offset) {
+        char32_t cp;
+        const int length = DecodeUnit(t, begin + at, end, &cp);
+        const int utf8Length = Utf8Length(cp);
+        if (utf8 + utf8Length > utf8Offset) break;  // inside this character
+        at += length;
+        utf8 += utf8Length;
+    }
+    m_cursorAnsi = at;
+    m_cursorUtf8 = utf8;
+    return at;
+}
+
 }  // namespace scribbet

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text_ops.h"
 
@@ -51,5 +52,35 @@ inline constexpr char32_t kUndecodableBase = 0xF0000;
 // byte utf8Offset of utf8, clamped likewise. A byte that is not valid UTF-8
 // counts as the four bytes of U+FFFD, U+0000 as none.
 [[nodiscard]] Pos Utf8ToAnsiOffset(std::string_view utf8, Pos utf8Offset);
+
+
+// DecodeAnsi's text together with the way back to the document bytes, for
+// searching the decoded text and cutting the document at exactly the places
+// found: every character of the UTF-8 stands for one unit of the document's
+// parse, so a place between two characters is a place between two units.
+class DecodedAnsi {
+public:
+    // Keeps a view of ansi, which must outlive the map.
+    explicit DecodedAnsi(std::string_view ansi);
+
+    [[nodiscard]] const std::string& Utf8() const { return m_utf8; }
+    [[nodiscard]] std::string_view Ansi() const { return m_ansi; }
+
+    // The document offset of the character that starts at UTF-8 offset
+    // utf8Offset (an offset inside a character gives that character's
+    // start; clamped to 0 .. size). Quickest for offsets that rise from one
+    // call to the next, as the matches of a search do.
+    [[nodiscard]] Pos ToAnsi(Pos utf8Offset);
+
+private:
+    std::string_view m_ansi;
+    std::string m_utf8;
+    // For every kMarkSpacing bytes of UTF-8: the first character that
+    // starts at or after them, as its document offset shifted left by two
+    // and its distance past the block start (0 to 3) in the low bits.
+    std::vector<std::uint64_t> m_marks;
+    Pos m_cursorAnsi = 0;
+    Pos m_cursorUtf8 = 0;
+};
 
 }  // namespace scribbet

@@ -1,6 +1,5 @@
 #include "core/print_document.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QPageRanges>
@@ -8,15 +7,24 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <string>
+
 #include "core/code_page.h"
+#include "platform/long_work.h"
 
 namespace scribbet {
 
 namespace {
 
+constexpr char kPrint[] = "打印";
 constexpr double kMarginMillimetres = 20.0;
 constexpr int kPointSize = 12;
 constexpr int kLineGapPixels = 2;
+
+// "正在打印第 3 页（共 12 页）"
+std::string PageText(int page, int pages) {
+    return "正在打印第 " + std::to_string(page) + " 页（共 " + std::to_string(pages) + " 页）";
+}
 
 QFont PrintFont() {
     QFont font;
@@ -69,22 +77,6 @@ bool DialogPrintSetup::Choose(QPrinter& printer, QWidget* parent) {
     return true;
 }
 
-PrintProgressWindow::PrintProgressWindow(QWidget* parent) : QProgressDialog(parent) {
-    setWindowTitle(QStringLiteral("打印"));
-    setCancelButtonText(QStringLiteral("中止"));
-    setMinimumDuration(0);
-    setAutoClose(false);
-    setAutoReset(false);
-    setWindowModality(Qt::ApplicationModal);
-    setMinimumWidth(300);
-}
-
-void PrintProgressWindow::ShowPage(int page, int pages) {
-    setMaximum(pages);
-    setValue(page - 1);
-    setLabelText(QStringLiteral("正在打印第 %1 页（共 %2 页）").arg(page).arg(pages));
-}
-
 PrintMetrics MetricsOf(QPrinter& printer) {
     const QFontMetrics font(PrintFont(), &printer);
     PrintMetrics metrics;
@@ -127,16 +119,18 @@ PrintResult PrintDocument(const Document& document, PrintSetup& setup, QWidget* 
     const int margin = Margin(printer);
     const int ascent = QFontMetrics(font, &printer).ascent();
 
-    PrintProgressWindow progress(parent);
-    progress.show();
+    // A page a step, through the progress window; the painting stays on
+    // this thread, where Qt's fonts are safe on every platform. A cancel
+    // lets the page begun be finished, then aborts the job.
     PrintResult result{PrintOutcome::Printed, 0};
-    for (std::size_t i = 0; i < sequence.size(); ++i) {
-        progress.ShowPage(static_cast<int>(i) + 1, static_cast<int>(sequence.size()));
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled() || (i > 0 && !printer.newPage())) {
-            printer.abort();
-            result.outcome = PrintOutcome::Aborted;
-            break;
+    std::size_t i = 0;
+    const bool finished = RunLongSteps(parent, kPrint, [&](Progress& progress) {
+        const int total = static_cast<int>(sequence.size());
+        progress.Report(static_cast<double>(i) / total);
+        progress.ReportStatus(PageText(static_cast<int>(i) + 1, total));
+        if (i > 0 && !printer.newPage()) {
+            result.outcome = PrintOutcome::Failed;
+            return false;
         }
         for (const PlacedLine& placed : pages[static_cast<std::size_t>(sequence[i])]) {
             if (placed.line.length == 0) continue;
@@ -146,7 +140,10 @@ PrintResult PrintDocument(const Document& document, PrintSetup& setup, QWidget* 
                              QString::fromStdString(DecodeAnsi(bytes)));
         }
         ++result.pages;
-    }
+        return ++i < sequence.size();
+    });
+    if (!finished || result.outcome == PrintOutcome::Failed) printer.abort();
+    if (!finished) result.outcome = PrintOutcome::Aborted;
     const bool ended = painter.end();
     if (result.outcome == PrintOutcome::Printed && !ended) result.outcome = PrintOutcome::Failed;
     // A file cut short by an abort or a failed write looks like a whole

@@ -1,12 +1,12 @@
 #pragma once
 // "&P.打印": the whole text line by line, in one fixed font with fixed
 // margins, through the platform's print dialog and printer.
-#include <QProgressDialog>
 
 #include "core/document.h"
 #include "core/printing.h"
 
 class QPrinter;
+class QWidget;
 
 namespace scribbet {
 
@@ -25,20 +25,12 @@ public:
     bool Choose(QPrinter& printer, QWidget* parent) override;
 };
 
-// Shown while a job runs: the page being printed and a button that aborts.
-class PrintProgressWindow final : public QProgressDialog {
-    Q_OBJECT
-public:
-    explicit PrintProgressWindow(QWidget* parent);
-    void ShowPage(int page, int pages);
-};
-
 enum class PrintOutcome {
     Printed,
     Cancelled,   // the user cancelled the setup: nothing printed
     NothingInRange,  // no page of the text lies in the range chosen: nothing printed
     NotStarted,      // the job could not be started
-    Aborted,         // the user aborted the job; a file printed to is removed
+    Aborted,         // the user cancelled the job in the progress window; a file printed to is removed
     Failed,          // the job could not be finished; a file printed to is removed
 };
 

@@ -1,16 +1,23 @@
 #include "core/text_counts.h"
 
+#include <unicode/uchar.h>
+
 namespace scribbet {
-namespace {
 
 bool IsHanzi(char32_t c) {
-    return (c >= 0x4E00 && c <= 0x9FFF) ||    // CJK Unified Ideographs
-           (c >= 0x3400 && c <= 0x4DBF) ||    // Extension A
-           (c >= 0xF900 && c <= 0xFAFF) ||    // Compatibility Ideographs
-           (c >= 0x20000 && c <= 0x3134F);    // Extensions B to G and compatibility supplement
+    // The basic block and Extension A are assigned in full: the status bar
+    // counts every keystroke's document, so the common case asks ICU nothing.
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;
+    if (c >= 0x3400 && c <= 0x4DBF) return true;
+    if (c == 0x3007) return true;
+    if (c < 0xF900) return false;
+    const auto code = static_cast<UChar32>(c);
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) return true;
+    // Compatibility ideographs are ideographic but not unified; the blocks
+    // also hold unassigned code points, which ICU calls no ideograph.
+    const bool compatibility = (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F);
+    return compatibility && u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC);
 }
-
-}  // namespace
 
 DocumentCounts CountDocument(std::string_view utf8) {
     DocumentCounts counts;

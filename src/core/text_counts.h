@@ -8,11 +8,18 @@ namespace scribbet {
 
 struct DocumentCounts {
     Pos characters = 0;     // every character, each CR and LF included
-    Pos hanzi = 0;          // CJK ideographs (basic block, extensions, compatibility)
+    Pos hanzi = 0;          // code points for which IsHanzi holds
     Pos lineEnds = 0;       // CR LF, a lone CR or a lone LF, each one
     Pos lineEndChars = 0;   // the CR and LF characters
     Pos utf16Units = 0;     // the text's length in UTF-16 code units
 };
+
+// Whether a code point is a 汉字 as both the status bar and "字数统计" count
+// them: an assigned CJK unified ideograph (the basic block and every
+// extension), a CJK compatibility ideograph, or 〇 (U+3007), the zero that
+// Chinese writes among the other numerals. Other scripts that Unicode calls
+// ideographic (Tangut, Nüshu, Khitan) and the mark 〆 are no 汉字.
+[[nodiscard]] bool IsHanzi(char32_t c);
 
 // Counts UTF-8 text in one pass without copying it. A byte that starts no
 // valid sequence counts as one character, as the edit area shows it.

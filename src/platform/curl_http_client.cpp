@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -81,15 +82,19 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 HttpResult CurlHttpClient::Get(const std::string& url, const HttpProgress& progress) {
-    if (m_busy) return {HttpFailure::Other, {}, "another download is running"};
-    if (!m_session) {
-        static std::once_flag global;
-        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        m_session = curl_easy_init();
-        if (!m_session) return {HttpFailure::Other, {}, "libcurl could not start a session"};
+    static std::once_flag global;
+    std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // A cancelled download may still be ending on its thread when the next
+    // one starts: that one gets a handle of its own for the time.
+    const bool ownSession = !m_busy.exchange(true);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> spare(nullptr, curl_easy_cleanup);
+    if (ownSession && !m_session) m_session = curl_easy_init();
+    if (!ownSession) spare.reset(curl_easy_init());
+    CURL* curl = ownSession ? static_cast<CURL*>(m_session) : spare.get();
+    if (!curl) {
+        if (ownSession) m_busy = false;
+        return {HttpFailure::Other, {}, "libcurl could not start a session"};
     }
-    m_busy = true;
-    CURL* curl = static_cast<CURL*>(m_session);
     // Each download starts from the defaults; the handle keeps its caches.
     curl_easy_reset(curl);
 
@@ -124,7 +129,7 @@ HttpResult CurlHttpClient::Get(const std::string& url, const HttpProgress& progr
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(headers);
-    m_busy = false;
+    if (ownSession) m_busy = false;
 
     HttpResult result;
     result.failure = transfer.stopped != HttpFailure::None ? transfer.stopped : FailureOf(code);

@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -42,6 +44,7 @@ struct Shared {
     std::condition_variable finishedSignal;
     bool finished = false;
     std::exception_ptr error;
+    std::atomic<bool> abandoned{false};  // cancelled, the result dropped: nobody waits
     QPointer<QEventLoop> loop;  // touched by the interface thread only
 };
 
@@ -91,21 +94,25 @@ public:
         m_bar->setObjectName(QStringLiteral("bar"));
         m_bar->setRange(0, 0);  // busy until the work tells how far it is
         m_bar->setTextVisible(false);
-        auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-        cancel->setObjectName(QStringLiteral("cancel"));
-        cancel->setDefault(true);
+        m_status = new QLabel(this);
+        m_status->setObjectName(QStringLiteral("status"));
+        m_status->hide();
+        m_cancel = new QPushButton(QStringLiteral("取消"), this);
+        m_cancel->setObjectName(QStringLiteral("cancel"));
+        m_cancel->setDefault(true);
 
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
-        buttons->addWidget(cancel);
+        buttons->addWidget(m_cancel);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(what);
+        layout->addWidget(m_status);
         layout->addWidget(m_bar);
         layout->addWidget(m_time);
         layout->addLayout(buttons);
         setMinimumWidth(340);
 
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
         auto* ticker = new QTimer(this);
         connect(ticker, &QTimer::timeout, this, [this] { ShowState(); });
         ticker->start(100);
@@ -117,10 +124,26 @@ public:
         ShowState();
     }
 
+    // "取消", Escape and the close button all end here; what a cancel does is
+    // the runner's, and the window stays until the runner hides it.
+    void OnCancel(std::function<void()> cancel) { m_onCancel = std::move(cancel); }
+    void reject() override {
+        if (m_onCancel) m_onCancel();
+    }
+
+    // The work was asked to stop and ends what it began: a second cancel
+    // would mean nothing, and the line says why the window stays.
+    void ShowStopping(const QString& stopping) {
+        m_cancel->setEnabled(false);
+        m_stopping = true;
+        if (!stopping.isEmpty()) ShowStatus(stopping);
+    }
+
 private:
     void ShowState() {
         const qint64 seconds = m_started.isValid() ? m_started.elapsed() / 1000 : 0;
         m_time->setText(QStringLiteral("已用时间：%1 秒").arg(seconds));
+        if (!m_stopping) ShowStatus(QString::fromStdString(m_progress.Status()));
         const double fraction = m_progress.Fraction();
         if (fraction > 0) {
             if (m_bar->maximum() == 0) m_bar->setRange(0, 1000);
@@ -128,7 +151,17 @@ private:
         }
     }
 
+    void ShowStatus(const QString& status) {
+        if (status == m_status->text()) return;
+        m_status->setText(status);
+        m_status->setVisible(!status.isEmpty());
+    }
+
     const StopFlagProgress& m_progress;
+    std::function<void()> m_onCancel;
+    bool m_stopping = false;
+    QLabel* m_status = nullptr;
+    QPushButton* m_cancel = nullptr;
     QLabel* m_time = nullptr;
     QProgressBar* m_bar = nullptr;
     QElapsedTimer m_started;
@@ -154,7 +187,7 @@ int SetProgressWindowDelay(int milliseconds) {
 }
 
 bool RunLongWork(QWidget* parent, const std::string& command,
-                 std::function<void(Progress& progress)> work) {
+                 std::function<void(Progress& progress)> work, const LongWorkOptions& options) {
     auto shared = std::make_shared<Shared>();
     if (!QCoreApplication::instance()) {
         work(shared->progress);  // no interface to keep alive
@@ -173,8 +206,9 @@ bool RunLongWork(QWidget* parent, const std::string& command,
             shared->finished = true;
         }
         shared->finishedSignal.notify_all();
-        // Wakes the waiting loop; after a cancel nobody waits any more.
-        if (shared->progress.StopRequested()) return;
+        // Wakes the waiting loop; after a cancel that dropped the result
+        // nobody waits any more.
+        if (shared->abandoned.load()) return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [shared] {
@@ -216,8 +250,16 @@ bool RunLongWork(QWidget* parent, const std::string& command,
     LongWorkWindow window(parent, QString::fromStdString(command), shared->progress);
     window.SetStarted(started);
     bool cancelled = false;
-    QObject::connect(&window, &QDialog::rejected, &loop, [&cancelled, &loop] {
+    window.OnCancel([&] {
+        if (cancelled) return;
         cancelled = true;
+        shared->progress.RequestStop();
+        if (options.cancel == CancelMode::FinishBegun) {
+            // The loop goes on until the work has ended what it began.
+            window.ShowStopping(QString::fromStdString(options.stopping));
+            return;
+        }
+        shared->abandoned.store(true);
         loop.quit();
     });
     window.show();
@@ -226,7 +268,7 @@ bool RunLongWork(QWidget* parent, const std::string& command,
     // The window the command came from takes the keys again, also where no
     // window manager hands the focus back (a bare X server).
     if (parent != nullptr && parent->isVisible()) parent->window()->activateWindow();
-    if (!cancelled) {
+    if (!cancelled || options.cancel == CancelMode::FinishBegun) {
         if (!Finished(*shared)) {
             // The loop ended for another reason (the program quits): the
             // result is still the caller's, so wait for it.
@@ -235,11 +277,49 @@ bool RunLongWork(QWidget* parent, const std::string& command,
         }
         return finishedWork();
     }
-    // Cancelled: the work is asked to stop and left to end on its own; what
-    // it makes is dropped, and it holds nothing of the caller's.
-    shared->progress.RequestStop();
+    // Cancelled: the work was asked to stop and is left to end on its own;
+    // what it makes is dropped, and it holds nothing of the caller's.
     Abandoned().Add(std::move(worker), shared);
     return false;
+}
+
+bool RunLongSteps(QWidget* parent, const std::string& command,
+                  const std::function<bool(Progress& progress)>& step) {
+    StopFlagProgress progress;
+    if (!QCoreApplication::instance()) {
+        while (step(progress)) {
+        }
+        return true;
+    }
+    QElapsedTimer started;
+    started.start();
+    // Events are handled between steps, but not after every one of many
+    // quick steps: that would cost more than the steps.
+    constexpr qint64 kEventsEvery = 20;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    std::unique_ptr<LongWorkWindow> window;
+    bool cancelled = false;
+    while (step(progress)) {
+        if (sinceEvents.elapsed() < kEventsEvery) continue;
+        sinceEvents.restart();
+        if (!window && started.elapsed() >= g_windowDelay) {
+            window = std::make_unique<LongWorkWindow>(parent, QString::fromStdString(command), progress);
+            window->SetStarted(started);
+            window->OnCancel([&] {
+                cancelled = true;
+                progress.RequestStop();
+            });
+            window->show();
+        }
+        // Until the window shows, the interface only paints, as behind a
+        // command that runs on this thread.
+        QCoreApplication::processEvents(window ? QEventLoop::AllEvents
+                                               : QEventLoop::ExcludeUserInputEvents);
+        if (cancelled) break;
+    }
+    if (window) window->hide();
+    return !cancelled;
 }
 
 }  // namespace scribbet

@@ -1,11 +1,16 @@
 #include "reshape/paragraph_order.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -67,18 +72,30 @@ std::vector<std::string_view> Paragraphs(std::string_view text) {
     return paragraphs;
 }
 
-ParagraphResult Joined(const std::vector<std::string_view>& paragraphs, Pos removed) {
+// The paragraphs in the order given, each followed by CR LF, in one allocation.
+ParagraphResult Joined(const std::vector<std::string_view>& paragraphs,
+                       const std::vector<std::uint32_t>& order, Pos removed) {
     std::size_t bytes = 0;
-    for (std::string_view p : paragraphs) bytes += p.size() + kLineBreak.size();
+    for (std::uint32_t i : order) bytes += paragraphs[i].size() + kLineBreak.size();
     ParagraphResult result;
-    result.text.reserve(bytes);
-    for (std::string_view p : paragraphs) {
-        result.text.append(p);
-        result.text.append(kLineBreak);
+    result.text.resize(bytes);
+    char* out = result.text.data();
+    for (std::uint32_t i : order) {
+        const std::string_view p = paragraphs[i];
+        if (!p.empty()) std::memcpy(out, p.data(), p.size());
+        out += p.size();
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    result.paragraphs = static_cast<Pos>(paragraphs.size());
+    result.paragraphs = static_cast<Pos>(order.size());
     result.removed = removed;
     return result;
+}
+
+ParagraphResult Joined(const std::vector<std::string_view>& paragraphs, Pos removed) {
+    std::vector<std::uint32_t> order(paragraphs.size());
+    std::iota(order.begin(), order.end(), 0u);
+    return Joined(paragraphs, order, removed);
 }
 
 bool IsSpaceAt(std::string_view p, std::size_t i) {
@@ -208,15 +225,22 @@ private:
 // with except the last, which gets none.
 // `whole`, when given, is the text whose paragraphs the forms are, unfolded
 // and all of them: then it is decoded as it stands, without a joined copy.
+// `alreadyDecoded`: storage holds DecodeAnsi(*whole).
 std::vector<std::string_view> DecodedForms(const std::vector<std::string_view>& forms,
                                            std::string& storage,
-                                           std::optional<std::string_view> whole = std::nullopt) {
+                                           std::optional<std::string_view> whole = std::nullopt,
+                                           bool alreadyDecoded = false) {
     if (whole) {
         // Up to the end of the last paragraph: a final CR LF makes no form.
         const std::string_view text = *whole;
         const std::size_t end =
             forms.empty() ? 0 : static_cast<std::size_t>(forms.back().data() + forms.back().size() - text.data());
-        storage = DecodeAnsi(text.substr(0, end));
+        if (!alreadyDecoded) {
+            storage = DecodeAnsi(text.substr(0, end));
+        } else if (end < text.size()) {
+            // The rest is that CR LF, at a character's start: decoded as itself.
+            storage.resize(storage.size() - (text.size() - end));
+        }
     } else {
         std::string joined;
         std::size_t bytes = 0;
@@ -394,25 +418,151 @@ std::size_t CharacterCount(std::string_view p) {
     return count;
 }
 
-struct Entry {
-    std::uint64_t prefix;  // the first eight key bytes, big-endian, for quick comparisons
-    std::uint32_t index;
-    std::string_view key;
-};
-
-std::uint64_t PrefixOf(std::string_view key) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+// Eight key bytes from `at`, big-endian, zeros past the end.
+std::uint64_t EightBytes(std::string_view key, std::size_t at) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    std::uint64_t value = 0;
+    if (at + 8 <= key.size()) {
+        for (std::size_t i = 0; i < 8; ++i) value = (value << 8) | bytes[at + i];
+        return value;
     }
-    return prefix;
+    for (std::size_t i = 0; i < 8; ++i) value = (value << 8) | (at + i < key.size() ? bytes[at + i] : 0u);
+    return value;
 }
 
-int CompareKeys(const Entry& a, const Entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    const int c = a.key.compare(b.key);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
+// The paragraph indices in the order of their keys (byte strings in memcmp
+// order, a key before every longer key it begins), stable in both
+// directions. Each index carries sixteen bytes of its key, so nearly every
+// comparison is of numbers held beside each other; only indices whose keys
+// share those bytes read their keys again, sixteen bytes further on, once
+// each instead of once per comparison. The indices are first dealt out by
+// their first two key bytes, then each pile is sorted on its own, the piles
+// shared between two threads.
+class KeySorter {
+public:
+    KeySorter(const std::vector<std::string_view>& keys, bool descending)
+        : m_keys(keys), m_flip(descending ? ~std::uint64_t{0} : 0), m_descending(descending) {}
+
+    std::vector<std::uint32_t> Sorted() const {
+        const std::size_t n = m_keys.size();
+        // Dealt out by their first sixteen bits (turned over when descending,
+        // so that the larger come first), keeping their order within a pile.
+        constexpr std::size_t kPiles = 1 << 16;
+        std::vector<std::size_t> starts(kPiles + 1, 0);
+        const auto pileOf = [this](std::string_view key) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+            const std::size_t first = key.empty() ? 0 : bytes[0];
+            const std::size_t second = key.size() < 2 ? 0 : bytes[1];
+            return ((first << 8) | second) ^ (m_flip & 0xFFFF);
+        };
+        for (std::string_view key : m_keys) ++starts[pileOf(key) + 1];
+        for (std::size_t p = 0; p < kPiles; ++p) starts[p + 1] += starts[p];
+        std::vector<Item> dealt(n);
+        {
+            std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+            for (std::size_t i = 0; i < n; ++i) {
+                dealt[next[pileOf(m_keys[i])]++] = Read(static_cast<std::uint32_t>(i), 0);
+            }
+        }
+        const auto sortPiles = [&](std::size_t firstPile, std::size_t endPile) {
+            for (std::size_t p = firstPile; p < endPile; ++p) {
+                if (starts[p + 1] - starts[p] > 1) SortRange(&dealt[starts[p]], &dealt[0] + starts[p + 1]);
+            }
+        };
+        // The second thread takes the piles past the middle item; a small
+        // list is not worth a thread.
+        std::size_t middle = std::upper_bound(starts.begin(), starts.end(), n / 2) - starts.begin() - 1;
+        if (n < (1u << 16)) middle = kPiles;
+        std::exception_ptr secondError;  // out of memory there is thrown here
+        std::thread second;
+        if (middle < kPiles) {
+            second = std::thread([&] {
+                try {
+                    sortPiles(middle, kPiles);
+                } catch (...) {
+                    secondError = std::current_exception();
+                }
+            });
+        }
+        try {
+            sortPiles(0, middle);
+        } catch (...) {
+            if (second.joinable()) second.join();
+            throw;
+        }
+        if (second.joinable()) second.join();
+        if (secondError) std::rethrow_exception(secondError);
+
+        std::vector<std::uint32_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = dealt[i].index;
+        return order;
+    }
+
+private:
+    struct Item {
+        std::uint64_t high;  // key bytes depth to depth + 7, then + 8 to + 15, as EightBytes,
+        std::uint64_t low;   // turned over when descending
+        // Of the key; a longer one counts as 2^32 - 1, which changes nothing
+        // while the keys' shared beginnings are shorter than 4 GB.
+        std::uint32_t size;
+        std::uint32_t index;
+    };
+
+    Item Read(std::uint32_t index, std::size_t depth) const {
+        const std::string_view key = m_keys[index];
+        const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), UINT32_MAX));
+        return {EightBytes(key, depth) ^ m_flip, EightBytes(key, depth + 8) ^ m_flip, size, index};
+    }
+
+    // Sorts items whose keys share their first `depth` bytes, and so on
+    // for those that share the next sixteen: a list of ranges, not
+    // recursion, since equal long keys would go as deep as they are long.
+    void SortRange(Item* first, Item* last) const {
+        struct Range {
+            Item* first;
+            Item* last;
+            std::size_t depth;
+        };
+        std::vector<Range> ranges{{first, last, 0}};
+        while (!ranges.empty()) {
+            const Range r = ranges.back();
+            ranges.pop_back();
+            if (r.depth > 0) {
+                for (Item* it = r.first; it != r.last; ++it) *it = Read(it->index, r.depth);
+            }
+            // Equal sixteen bytes (zeros past a key's end among them): a key
+            // that ends within them begins every longer one, so the lengths
+            // decide up to depth + 16; keys that go on are equal so far.
+            const std::size_t cap = r.depth + 17;
+            std::sort(r.first, r.last, [this, cap](const Item& a, const Item& b) {
+                if (a.high != b.high) return a.high < b.high;
+                if (a.low != b.low) return a.low < b.low;
+                const std::size_t sa = std::min<std::size_t>(a.size, cap);
+                const std::size_t sb = std::min<std::size_t>(b.size, cap);
+                if (sa != sb) return m_descending ? sa > sb : sa < sb;
+                return a.index < b.index;
+            });
+            for (Item* i = r.first; i != r.last;) {
+                Item* j = i + 1;
+                while (j != r.last && j->high == i->high && j->low == i->low) ++j;
+                // Those that go on stand together, at the end or (descending) the start.
+                Item* from = i;
+                Item* to = j;
+                if (m_descending) {
+                    while (to != from && std::prev(to)->size < cap) --to;
+                } else {
+                    while (from != to && from->size < cap) ++from;
+                }
+                if (to - from > 1) ranges.push_back({from, to, r.depth + 16});
+                i = j;
+            }
+        }
+    }
+
+    const std::vector<std::string_view>& m_keys;
+    const std::uint64_t m_flip;
+    const bool m_descending;
+};
 
 // The indices of the paragraphs whose compared form comes first.
 std::vector<std::uint32_t> FirstOfEach(const std::vector<std::string_view>& forms) {
@@ -426,152 +576,24 @@ std::vector<std::uint32_t> FirstOfEach(const std::vector<std::string_view>& form
     return kept;
 }
 
-}  // namespace
-
-ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options) {
-    const std::vector<std::string_view> all = Paragraphs(text);
-    std::string foldedStorage;
-    std::vector<std::string_view> allForms = ComparedForms(all, options.compare, foldedStorage);
-
-    std::vector<std::string_view> paragraphs, forms;
-    if (options.unique) {
-        for (std::uint32_t i : FirstOfEach(allForms)) {
-            paragraphs.push_back(all[i]);
-            forms.push_back(allForms[i]);
-        }
-    } else {
-        paragraphs = all;
-        forms = std::move(allForms);
-    }
-
-    // Unfolded and all there, the forms are the text's own paragraphs.
-    std::optional<std::string_view> whole;
-    if (!Folds(options.compare) && paragraphs.size() == all.size()) whole = text;
-    KeyArena keys(forms.size());
-    std::string decodedStorage;
-    std::vector<std::string_view> keyViews;  // the code points' keys: the decoded forms themselves
-    switch (options.key) {
-        case SortKey::Pinyin:
-        case SortKey::Strokes:
-            if (!AddCollationKeys(forms, whole,
-                                  options.key == SortKey::Pinyin ? "zh" : "zh@collation=stroke",
-                                  keys)) {
-                ParagraphResult refused;
-                refused.noCollation = true;
-                return refused;
-            }
-            break;
-        case SortKey::CodePoint:
-            keyViews = DecodedForms(forms, decodedStorage, whole);
-            break;
-        case SortKey::Number:
-            for (std::string_view f : forms) AddNumberKey(f, keys);
-            break;
-        case SortKey::Length:
-            for (std::string_view f : forms) {
-                unsigned char key[8];
-                PutBigEndian(CharacterCount(f), key);
-                keys.Add(key, sizeof key);
-            }
-            break;
-    }
-
-    std::vector<Entry> entries(paragraphs.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string_view key = keyViews.empty() ? keys.Key(i) : keyViews[i];
-        entries[i] = {PrefixOf(key), static_cast<std::uint32_t>(i), key};
-    }
-    // Equal keys keep their order in both directions, so the sort is stable
-    // while std::sort does the work.
-    const bool descending = options.descending;
-    std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
-        const int c = CompareKeys(a, b);
-        if (c != 0) return descending ? c > 0 : c < 0;
-        return a.index < b.index;
-    });
-    if (options.key == SortKey::Number && descending) {
-        // Paragraphs without a number stay last in both directions.
-        std::stable_partition(entries.begin(), entries.end(),
-                              [](const Entry& e) { return e.key.size() != 1; });
-    }
-
-    std::vector<std::string_view> sorted;
-    sorted.reserve(entries.size());
-    for (const Entry& e : entries) sorted.push_back(paragraphs[e.index]);
-    return Joined(sorted, static_cast<Pos>(all.size() - paragraphs.size()));
-}
-
-ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
-                                 const ParagraphCompare& compare) {
+// Keeps the paragraphs for which keep(paragraph, kept) is true, in their
+// order, each followed by CR LF; `kept` is the output so far. The kept
+// paragraphs are moved to the front of `text` as they are met: the write
+// position never passes the read position, so the text is its own output.
+template <typename Keep>
+ParagraphResult KeepParagraphs(AnsiText text, Keep&& keep) {
     ParagraphResult result;
-    const bool folds = Folds(compare);
-    std::string form, other;  // compared forms when folding
-    const auto formOf = [&](std::string_view p, std::string& into) -> std::string_view {
-        if (!folds) return p;
-        into.clear();
-        AppendFolded(p, compare, into);
-        return into;
-    };
-
-    // The kept paragraphs are moved to the front of `text` as they are met,
-    // each followed by CR LF: the write position never passes the read
-    // position, so the text is its own output and the kept paragraphs are
-    // what later ones are compared with.
-    std::vector<std::size_t> starts;  // of the kept paragraphs in the output
-    std::vector<std::uint64_t> table;  // open addressing: kept index + 1, high bits of the hash
-    std::uint64_t mask = 0;
-    if (scope == UniqueScope::Everywhere) {
-        const std::size_t bound = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-        std::size_t size = 16;
-        while (size < bound + bound / 2) size *= 2;
-        table.assign(size, 0);
-        mask = size - 1;
-        starts.reserve(bound);
-    }
-    const auto keptAt = [&](std::size_t k, std::size_t written) {
-        const std::size_t end = (k + 1 < starts.size() ? starts[k + 1] : written) - kLineBreak.size();
-        return std::string_view(text).substr(starts[k], end - starts[k]);
-    };
-
     const std::size_t size = text.size();
     std::size_t read = 0, written = 0;
     bool lastEndsLine = true;
-    std::size_t previousStart = std::string::npos;  // Adjacent: the paragraph kept last
     while (read < size) {
         std::size_t end = NextLineBreak(text, read);
         const bool ended = end != std::string::npos;
         if (!ended) end = size;
         const std::string_view paragraph = std::string_view(text).substr(read, end - read);
-        const std::string_view f = formOf(paragraph, form);
-        bool repeat = false;
-        if (scope == UniqueScope::Adjacent) {
-            if (previousStart != std::string::npos) {
-                const std::string_view before = std::string_view(text).substr(
-                    previousStart, written - kLineBreak.size() - previousStart);
-                repeat = formOf(before, other) == f;
-            }
-        } else {
-            const std::uint64_t hash = std::hash<std::string_view>()(f);
-            const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-            std::uint64_t slot = hash & mask;
-            for (;; slot = (slot + 1) & mask) {
-                const std::uint64_t entry = table[slot];
-                if (entry == 0) break;
-                if ((entry & 0xFFFFFFFF00000000ull) == tag &&
-                    formOf(keptAt((entry & 0xFFFFFFFFull) - 1, written), other) == f) {
-                    repeat = true;
-                    break;
-                }
-            }
-            if (!repeat) {
-                table[slot] = tag | (starts.size() + 1);
-                starts.push_back(written);
-            }
-        }
-        if (repeat) {
+        if (!keep(paragraph, std::string_view(text).substr(0, written))) {
             ++result.removed;
         } else {
-            previousStart = written;
             std::memmove(&text[written], paragraph.data(), paragraph.size());
             written += paragraph.size();
             if (ended) {
@@ -597,53 +619,166 @@ ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
     return result;
 }
 
+}  // namespace
+
+ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options) {
+    // The code points of the text's own paragraphs are those of the whole
+    // text: it is decoded on a second thread while this one finds the
+    // paragraphs.
+    std::string decodedStorage;
+    std::exception_ptr decodeError;  // out of memory there is thrown here
+    std::thread decoder;
+    if (options.key == SortKey::CodePoint && !Folds(options.compare) && !options.unique) {
+        decoder = std::thread([&decodedStorage, &decodeError, text] {
+            try {
+                decodedStorage = DecodeAnsi(text);
+            } catch (...) {
+                decodeError = std::current_exception();
+            }
+        });
+    }
+    struct Joiner {
+        std::thread& thread;
+        ~Joiner() {
+            if (thread.joinable()) thread.join();
+        }
+    } joiner{decoder};
+
+    const std::vector<std::string_view> all = Paragraphs(text);
+    std::string foldedStorage;
+    std::vector<std::string_view> folded;
+    if (Folds(options.compare)) folded = ComparedForms(all, options.compare, foldedStorage);
+    const std::vector<std::string_view>& allForms = Folds(options.compare) ? folded : all;
+
+    std::vector<std::string_view> uniqueParagraphs, uniqueForms;
+    if (options.unique) {
+        for (std::uint32_t i : FirstOfEach(allForms)) {
+            uniqueParagraphs.push_back(all[i]);
+            uniqueForms.push_back(allForms[i]);
+        }
+    }
+    const std::vector<std::string_view>& paragraphs = options.unique ? uniqueParagraphs : all;
+    const std::vector<std::string_view>& forms = options.unique ? uniqueForms : allForms;
+
+    // Unfolded and all there, the forms are the text's own paragraphs.
+    std::optional<std::string_view> whole;
+    if (!Folds(options.compare) && paragraphs.size() == all.size()) whole = text;
+    KeyArena keys(forms.size());
+    std::vector<std::string_view> keyViews;  // the code points' keys: the decoded forms themselves
+    switch (options.key) {
+        case SortKey::Pinyin:
+        case SortKey::Strokes:
+            if (!AddCollationKeys(forms, whole,
+                                  options.key == SortKey::Pinyin ? "zh" : "zh@collation=stroke",
+                                  keys)) {
+                ParagraphResult refused;
+                refused.noCollation = true;
+                return refused;
+            }
+            break;
+        case SortKey::CodePoint:
+            if (decoder.joinable()) decoder.join();
+            if (decodeError) std::rethrow_exception(decodeError);
+            keyViews = DecodedForms(forms, decodedStorage, whole, !decodedStorage.empty());
+            break;
+        case SortKey::Number:
+            for (std::string_view f : forms) AddNumberKey(f, keys);
+            break;
+        case SortKey::Length:
+            for (std::string_view f : forms) {
+                unsigned char key[8];
+                PutBigEndian(CharacterCount(f), key);
+                keys.Add(key, sizeof key);
+            }
+            break;
+    }
+
+    if (keyViews.empty()) {
+        keyViews.reserve(keys.Count());
+        for (std::size_t i = 0; i < keys.Count(); ++i) keyViews.push_back(keys.Key(i));
+    }
+    std::vector<std::uint32_t> order = KeySorter(keyViews, options.descending).Sorted();
+    if (options.key == SortKey::Number && options.descending) {
+        // Paragraphs without a number stay last in both directions.
+        std::stable_partition(order.begin(), order.end(),
+                              [&keyViews](std::uint32_t i) { return keyViews[i].size() != 1; });
+    }
+    return Joined(paragraphs, order, static_cast<Pos>(all.size() - paragraphs.size()));
+}
+
+ParagraphResult UniqueParagraphs(AnsiText text, UniqueScope scope,
+                                 const ParagraphCompare& compare) {
+    const bool folds = Folds(compare);
+    std::string form, other;  // compared forms when folding
+    const auto formOf = [&](std::string_view p, std::string& into) -> std::string_view {
+        if (!folds) return p;
+        into.clear();
+        AppendFolded(p, compare, into);
+        return into;
+    };
+
+    // The kept paragraphs are what later ones are compared with: they stand
+    // in the kept part of the text, each followed by CR LF.
+    std::vector<std::size_t> starts;  // of the kept paragraphs in the output
+    std::vector<std::uint64_t> table;  // open addressing: kept index + 1, high bits of the hash
+    std::uint64_t mask = 0;
+    if (scope == UniqueScope::Everywhere) {
+        const std::size_t bound = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        std::size_t size = 16;
+        while (size < bound + bound / 2) size *= 2;
+        table.assign(size, 0);
+        mask = size - 1;
+        starts.reserve(bound);
+    }
+    const auto keptAt = [&](std::size_t k, std::string_view kept) {
+        const std::size_t end = (k + 1 < starts.size() ? starts[k + 1] : kept.size()) - kLineBreak.size();
+        return kept.substr(starts[k], end - starts[k]);
+    };
+
+    std::size_t previousStart = std::string::npos;  // Adjacent: the paragraph kept last
+    return KeepParagraphs(std::move(text), [&](std::string_view paragraph, std::string_view kept) {
+        const std::string_view f = formOf(paragraph, form);
+        if (scope == UniqueScope::Adjacent) {
+            if (previousStart != std::string::npos) {
+                const std::string_view before =
+                    kept.substr(previousStart, kept.size() - kLineBreak.size() - previousStart);
+                if (formOf(before, other) == f) return false;
+            }
+            previousStart = kept.size();
+            return true;
+        }
+        const std::uint64_t hash = std::hash<std::string_view>()(f);
+        const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+        std::uint64_t slot = hash & mask;
+        for (;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = table[slot];
+            if (entry == 0) break;
+            if ((entry & 0xFFFFFFFF00000000ull) == tag &&
+                formOf(keptAt((entry & 0xFFFFFFFFull) - 1, kept), other) == f) {
+                return false;
+            }
+        }
+        table[slot] = tag | (starts.size() + 1);
+        starts.push_back(kept.size());
+        return true;
+    });
+}
+
 ParagraphResult RemoveEmptyParagraphs(AnsiText text, bool blank) {
-    ParagraphResult result;
-    const std::size_t size = text.size();
-    std::size_t read = 0, written = 0;
-    bool lastEndsLine = true;
-    while (read < size) {
-        std::size_t end = NextLineBreak(text, read);
-        const bool ended = end != std::string::npos;
-        if (!ended) end = size;
-        const std::string_view paragraph = std::string_view(text).substr(read, end - read);
-        bool empty = paragraph.empty();
-        if (!empty && blank) {
-            empty = true;
-            for (std::size_t i = 0; i < paragraph.size() && empty;) {
-                if (paragraph[i] == '\t' || paragraph[i] == ' ') {
-                    ++i;
-                } else if (IsSpaceAt(paragraph, i)) {
-                    i += 2;
-                } else {
-                    empty = false;
-                }
-            }
-        }
-        if (empty) {
-            ++result.removed;
-        } else {
-            std::memmove(&text[written], paragraph.data(), paragraph.size());
-            written += paragraph.size();
-            if (ended) {
-                text[written] = '\r';
-                text[written + 1] = '\n';
+    return KeepParagraphs(std::move(text), [blank](std::string_view paragraph, std::string_view) {
+        if (paragraph.empty()) return false;
+        if (!blank) return true;
+        for (std::size_t i = 0; i < paragraph.size();) {
+            if (paragraph[i] == '\t' || paragraph[i] == ' ') {
+                ++i;
+            } else if (IsSpaceAt(paragraph, i)) {
+                i += 2;
             } else {
-                lastEndsLine = false;
+                return true;
             }
-            written += kLineBreak.size();
-            ++result.paragraphs;
         }
-        read = ended ? end + kLineBreak.size() : size;
-    }
-    if (!lastEndsLine) {
-        text.resize(written - kLineBreak.size());
-        text.append(kLineBreak);
-    } else {
-        text.resize(written);
-    }
-    result.text = std::move(text);
-    return result;
+        return false;
+    });
 }
 
 ParagraphResult ReverseParagraphs(std::string_view text) {

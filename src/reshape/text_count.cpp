@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include "core/code_page.h"
+#include "core/text_counts.h"
 
 namespace scribbet {
 namespace {
@@ -68,11 +69,8 @@ TextCounts CountText(std::string_view text) {
             c < static_cast<UChar32>(kUndecodableBase + 0x8000)) {
             continue;  // bytes that are no character
         }
-        if (u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC) &&
-            u_getIntPropertyValue(c, UCHAR_GENERAL_CATEGORY) == U_OTHER_LETTER) {
-            ++counts.hanzi;
-        } else if (c == 0x3007) {
-            ++counts.hanzi;  // 〇, a number letter
+        if (IsHanzi(static_cast<char32_t>(c))) {
+            ++counts.hanzi;  // as the status bar counts them
         } else if (u_isdigit(c)) {
             ++counts.digits;
         } else if (IsCountedLetter(c)) {

@@ -9,7 +9,7 @@
 namespace scribbet {
 
 struct TextCounts {
-    Pos hanzi = 0;        // ideographs (CJK unified and compatibility ideographs, 〇)
+    Pos hanzi = 0;        // code points for which IsHanzi holds, as in the status bar
     Pos punctuation = 0;  // punctuation outside ASCII: ，。、；：？！“”《》…— and the like
     Pos letters = 0;      // Latin, Greek and Cyrillic letters, half- and full-width
     Pos digits = 0;       // decimal digits, half- and full-width

@@ -9,6 +9,8 @@
 
 #include <boost/regex.hpp>
 
+#include "search/regex_chars.h"
+
 namespace scribbet {
 
 namespace {
@@ -229,6 +231,126 @@ std::size_t AtomLength(std::string_view pattern, std::size_t at) {
     return 0;
 }
 
+
+// Passes the caller's progress on, and asks the search to stop once the
+// result has grown too long.
+class StopWhenTooLong final : public Progress {
+public:
+    StopWhenTooLong(Progress& inner, const bool& tooLong) : m_inner(inner), m_tooLong(tooLong) {}
+    void Report(double fraction) override { m_inner.Report(fraction); }
+    [[nodiscard]] bool StopRequested() const override {
+        return m_tooLong || m_inner.StopRequested();
+    }
+
+private:
+    Progress& m_inner;
+    const bool& m_tooLong;
+};
+
+// The character mode's replace: each match gives way to the replacement
+// read with its group references.
+RegexEdit CharReplace(std::string_view text, std::string_view pattern,
+                      std::string_view replacement, RegexOptions options, Progress& progress) {
+    RegexEdit edit;
+    const std::unique_ptr<CharPattern> compiled =
+        CharPattern::Compile(pattern, options.matchCase, edit.run);
+    if (!compiled) return edit;
+    ReplacementPieces pieces;
+    if (!compiled->ReadReplacement(replacement, pieces, edit.run)) return edit;
+    AnsiText out;
+    bool matched = false;
+    bool tooLong = false;
+    const auto most = static_cast<std::size_t>(std::max(kMaxResultBytes, TextLength(text)));
+    std::size_t done = 0;
+    StopWhenTooLong watch(progress, tooLong);
+    edit.run = compiled->SearchEach(
+        text,
+        [&](const RegexMatch& match) {
+            if (tooLong) return;
+            if (!matched) {
+                matched = true;
+                out.reserve(text.size());
+            }
+            const RegexGroup& whole = match.groups[0];
+            const auto offset = static_cast<std::size_t>(whole.offset);
+            const std::size_t next = offset + static_cast<std::size_t>(whole.length);
+            // What is still to come of the text counts too: it all stays.
+            const auto grown = [&] {
+                if (out.size() + (text.size() - next) <= most) return false;
+                tooLong = true;
+                AnsiText().swap(out);
+                return true;
+            };
+            out.append(text.substr(done, offset - done));
+            for (const ReplacementPiece& piece : pieces) {
+                if (piece.groups.empty()) {
+                    out.append(piece.literal);
+                } else {
+                    for (const int number : piece.groups) {
+                        const RegexGroup& group = match.groups[static_cast<std::size_t>(number)];
+                        if (!group.matched) continue;
+                        out.append(text.substr(static_cast<std::size_t>(group.offset),
+                                               static_cast<std::size_t>(group.length)));
+                        break;
+                    }
+                }
+                if (grown()) return;
+            }
+            done = next;
+        },
+        watch);
+    if (tooLong) {
+        edit.run = RegexRun{};
+        edit.tooLong = true;
+        return edit;
+    }
+    if (edit.run.Complete() && matched) {
+        out.append(text.substr(done));
+        edit.text = std::move(out);
+    }
+    return edit;
+}
+
+bool CharReplaceFits(std::string_view text, std::string_view pattern,
+                     std::string_view replacement, RegexOptions options, Progress& progress,
+                     Pos limit) {
+    RegexRun run;
+    const std::unique_ptr<CharPattern> compiled = CharPattern::Compile(pattern, options.matchCase, run);
+    ReplacementPieces pieces;
+    // A pattern or replacement that will be refused needs no count.
+    if (!compiled || !compiled->ReadReplacement(replacement, pieces, run)) return true;
+    const Pos length = TextLength(text);
+    const bool refers = std::any_of(pieces.begin(), pieces.end(),
+                                    [](const ReplacementPiece& p) { return !p.groups.empty(); });
+    // Group texts are counted by the replace itself as it builds.
+    if (refers) return true;
+    // At most one match per character and one more at the end, each
+    // putting in the literal bytes.
+    const Pos inserted = pieces.empty() ? 0 : TextLength(pieces.front().literal);
+    if (ReplacementFits(length, length + 1, 0, inserted, limit)) return true;
+    Pos size = length;
+    run = compiled->SearchEach(
+        text,
+        [&](const RegexMatch& match) {
+            size -= match.groups[0].length;
+            for (const ReplacementPiece& piece : pieces) {
+                if (piece.groups.empty()) {
+                    size += TextLength(piece.literal);
+                    continue;
+                }
+                for (const int number : piece.groups) {
+                    const RegexGroup& group = match.groups[static_cast<std::size_t>(number)];
+                    if (!group.matched) continue;
+                    size += group.length;
+                    break;
+                }
+            }
+        },
+        progress);
+    if (!run.Complete()) return true;
+    return size <= std::max(limit, length);
+}
+
 }  // namespace
 
 std::string RewriteLeadingRepeat(std::string_view pattern) {
@@ -271,7 +393,25 @@ std::string RegexRefusalMessage(const RegexRun& run) {
     return {};
 }
 
-RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+RegexRun RegexSearchEach(std::string_view pattern, RegexOptions options, std::string_view text,
+                         const std::function<void(const RegexMatch&)>& visit, Progress& progress) {
+    RegexRun run;
+    if (options.Characters()) {
+        const std::unique_ptr<CharPattern> compiled =
+            CharPattern::Compile(pattern, options.matchCase, run);
+        if (!compiled) return run;
+        return compiled->SearchEach(text, visit, progress);
+    }
+    if (IsPlainBytePattern(pattern)) {
+        // Boost still decides whether the pattern is valid and says why
+        // not; PCRE2's compiled matcher finds the same matches faster.
+        if (!Compile(pattern, options.matchCase, run)) return run;
+        return PlainByteSearchEach(pattern, options.matchCase, text, visit, progress);
+    }
+    return BoostSearchEach(pattern, options.matchCase, text, visit, progress);
+}
+
+RegexRun BoostSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
                          const std::function<void(const RegexMatch&)>& visit, Progress& progress) {
     RegexRun run;
     const std::optional<boost::regex> compiled = Compile(pattern, matchCase, run);
@@ -322,30 +462,31 @@ RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_v
     return run;
 }
 
-RegexRun RegexSearchEach(std::string_view pattern, bool matchCase, std::string_view text,
+RegexRun RegexSearchEach(std::string_view pattern, RegexOptions options, std::string_view text,
                          const std::function<void(const RegexMatch&)>& visit) {
     NoProgress never;
-    return RegexSearchEach(pattern, matchCase, text, visit, never);
+    return RegexSearchEach(pattern, options, text, visit, never);
 }
 
-std::vector<RegexMatch> RegexSearchAll(std::string_view pattern, bool matchCase,
+std::vector<RegexMatch> RegexSearchAll(std::string_view pattern, RegexOptions options,
                                        std::string_view text, RegexRun* run) {
     std::vector<RegexMatch> matches;
     const RegexRun outcome = RegexSearchEach(
-        pattern, matchCase, text, [&matches](const RegexMatch& match) { matches.push_back(match); });
+        pattern, options, text, [&matches](const RegexMatch& match) { matches.push_back(match); });
     if (!outcome.Complete()) matches.clear();
     if (run) *run = outcome;
     return matches;
 }
 
 RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
-                       std::string_view replacement, bool matchCase, Progress& progress) {
+                       std::string_view replacement, RegexOptions options, Progress& progress) {
+    if (options.Characters()) return CharReplace(text, pattern, replacement, options, progress);
     RegexEdit edit;
     AnsiText out;
     bool matched = false;
     std::size_t done = 0;
     edit.run = RegexSearchEach(
-        pattern, matchCase, text,
+        pattern, options, text,
         [&](const RegexMatch& match) {
             if (!matched) {
                 matched = true;
@@ -367,14 +508,15 @@ RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
 }
 
 RegexEdit RegexReplace(std::string_view text, std::string_view pattern,
-                       std::string_view replacement, bool matchCase) {
+                       std::string_view replacement, RegexOptions options) {
     NoProgress never;
-    return RegexReplace(text, pattern, replacement, matchCase, never);
+    return RegexReplace(text, pattern, replacement, options, never);
 }
 
 bool RegexReplaceFits(std::string_view text, std::string_view pattern,
-                      std::string_view replacement, bool matchCase, Progress& progress,
+                      std::string_view replacement, RegexOptions options, Progress& progress,
                       Pos limit) {
+    if (options.Characters()) return CharReplaceFits(text, pattern, replacement, options, progress, limit);
     const Pos length = TextLength(text);
     const Pos inserted = TextLength(replacement);
     // Every match that replaces anything takes at least one byte.
@@ -382,7 +524,7 @@ bool RegexReplaceFits(std::string_view text, std::string_view pattern,
     Pos count = 0;
     Pos removed = 0;
     const RegexRun run = RegexSearchEach(
-        pattern, matchCase, text,
+        pattern, options, text,
         [&](const RegexMatch& match) {
             const RegexGroup& whole = match.groups[0];
             if (whole.length == 0) return;  // an empty match inserts nothing
@@ -397,17 +539,17 @@ bool RegexReplaceFits(std::string_view text, std::string_view pattern,
 }
 
 bool RegexReplaceFits(std::string_view text, std::string_view pattern,
-                      std::string_view replacement, bool matchCase, Pos limit) {
+                      std::string_view replacement, RegexOptions options, Pos limit) {
     NoProgress never;
-    return RegexReplaceFits(text, pattern, replacement, matchCase, never, limit);
+    return RegexReplaceFits(text, pattern, replacement, options, never, limit);
 }
 
-RegexEdit RegexExtract(std::string_view text, std::string_view pattern, bool matchCase,
+RegexEdit RegexExtract(std::string_view text, std::string_view pattern, RegexOptions options,
                        Progress& progress) {
     RegexEdit edit;
     AnsiText out;
     edit.run = RegexSearchEach(
-        pattern, matchCase, text,
+        pattern, options, text,
         [&](const RegexMatch& match) {
             const RegexGroup& piece = match.groups.size() > 1 ? match.groups[1] : match.groups[0];
             if (piece.matched) {
@@ -421,9 +563,9 @@ RegexEdit RegexExtract(std::string_view text, std::string_view pattern, bool mat
     return edit;
 }
 
-RegexEdit RegexExtract(std::string_view text, std::string_view pattern, bool matchCase) {
+RegexEdit RegexExtract(std::string_view text, std::string_view pattern, RegexOptions options) {
     NoProgress never;
-    return RegexExtract(text, pattern, matchCase, never);
+    return RegexExtract(text, pattern, options, never);
 }
 
 AnsiText DeleteRange(std::string_view text, Pos start, Pos length) {

@@ -81,6 +81,9 @@ RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int
 
     m_matchCase = new QCheckBox(QStringLiteral("是否区分大小写"), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
+    // Unchecked, the pattern sees the document's bytes as it always has.
+    m_matchCharacters = new QCheckBox(QStringLiteral("按字符匹配"), this);
+    m_matchCharacters->setObjectName(QStringLiteral("matchCharacters"));
     m_note = new QLabel(QStringLiteral("注：提取后的文本以段的形式体现"), this);
     m_note->setObjectName(QStringLiteral("note"));
     m_action = new QPushButton(QString::fromUtf8(face.firstOperation), this);
@@ -92,6 +95,7 @@ RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int
         m_firstField->setValidator(new NumberFieldValidator(m_firstField));
         m_secondField->setValidator(new NumberFieldValidator(m_secondField));
         m_matchCase->hide();
+        m_matchCharacters->hide();
         m_note->hide();
     }
 
@@ -108,6 +112,7 @@ RegexDialog::RegexDialog(Document& document, Prompts& prompts, std::function<int
 
     auto* options = new QHBoxLayout;
     options->addWidget(m_matchCase);
+    options->addWidget(m_matchCharacters);
     options->addStretch();
     options->addWidget(m_action);
 
@@ -146,7 +151,9 @@ void RegexDialog::StartOperation() {
 
 void RegexDialog::RunRegex() {
     const AnsiText pattern = FieldText(*m_firstField);
-    const bool matchCase = m_matchCase->isChecked();
+    const RegexOptions options(m_matchCase->isChecked(), m_matchCharacters->isChecked()
+                                                            ? RegexUnits::Characters
+                                                            : RegexUnits::Bytes);
     const bool replace = m_firstOperation->isChecked();
     const AnsiText replacement = FieldText(*m_secondField);
     const std::string command = replace ? "正则替换" : "正则提取";
@@ -154,22 +161,22 @@ void RegexDialog::RunRegex() {
     // with the work, off the interface thread and under the same cancel.
     auto outcome = RunLong(
         this, command,
-        [text = m_document.GetText(), pattern, replacement, matchCase,
+        [text = m_document.GetText(), pattern, replacement, options,
          replace](Progress& progress) {
             RegexOutcome result;
             if (replace) {
-                if (!RegexReplaceFits(text, pattern, replacement, matchCase, progress)) {
+                if (!RegexReplaceFits(text, pattern, replacement, options, progress)) {
                     result.tooLong = true;
                     return result;
                 }
-                result.edit = RegexReplace(text, pattern, replacement, matchCase, progress);
+                result.edit = RegexReplace(text, pattern, replacement, options, progress);
             } else {
-                result.edit = RegexExtract(text, pattern, matchCase, progress);
+                result.edit = RegexExtract(text, pattern, options, progress);
             }
             return result;
         });
     if (!outcome) return;  // cancelled: the document is as it was
-    if (outcome->tooLong) {
+    if (outcome->tooLong || outcome->edit.tooLong) {
         m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
         return;
     }

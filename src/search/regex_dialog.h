@@ -49,6 +49,7 @@ private:
     QLabel* m_secondLabel = nullptr;
     QLineEdit* m_secondField = nullptr;
     QCheckBox* m_matchCase = nullptr;
+    QCheckBox* m_matchCharacters = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_action = nullptr;
 };

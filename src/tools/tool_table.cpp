@@ -84,21 +84,27 @@ ToolResult RegexDoneOrRefused(RegexEdit edit, AnsiText&& text) {
     return DoneOrKept(std::move(edit.text), std::move(text));
 }
 
+RegexOptions RegexOptionsOf(const ToolCall& call) {
+    return {call.HasFlag("match-case"),
+            call.HasFlag("chars") ? RegexUnits::Characters : RegexUnits::Bytes};
+}
+
 ToolResult RunRegexReplace(const ToolCall& call, AnsiText&& text) {
     NoProgress never;
     Progress& progress = call.progress ? *call.progress : never;
-    if (!RegexReplaceFits(text, call.Value("pattern"), call.Value("with"),
-                          call.HasFlag("match-case"), progress)) {
+    const RegexOptions options = RegexOptionsOf(call);
+    if (!RegexReplaceFits(text, call.Value("pattern"), call.Value("with"), options, progress)) {
         return {std::nullopt, kTooLong};
     }
-    RegexEdit edit = RegexReplace(text, call.Value("pattern"), call.Value("with"),
-                                  call.HasFlag("match-case"), progress);
+    RegexEdit edit =
+        RegexReplace(text, call.Value("pattern"), call.Value("with"), options, progress);
+    if (edit.tooLong) return {std::nullopt, kTooLong};
     return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
 
 ToolResult RunRegexExtract(const ToolCall& call, AnsiText&& text) {
     NoProgress never;
-    RegexEdit edit = RegexExtract(text, call.Value("pattern"), call.HasFlag("match-case"),
+    RegexEdit edit = RegexExtract(text, call.Value("pattern"), RegexOptionsOf(call),
                                   call.progress ? *call.progress : never);
     return RegexDoneOrRefused(std::move(edit), std::move(text));
 }
@@ -276,6 +282,12 @@ const ToolOption kMatchCase{"match-case", OptionKind::Flag, kOptional,
                             "tell upper and lower case ASCII letters apart", {},
                             Checked("matchCase")};
 
+const ToolOption kRegexCharacters{
+    "chars", OptionKind::Flag, kOptional,
+    "match characters, not bytes: PCRE2 syntax over Unicode ('.' is one character, "
+    "\\p{Han}, \\x{4E00}; $1, ${name}, $& and $$ in the replacement)",
+    {}, Checked("matchCharacters")};
+
 // The windows' keys and the tool modes that choose their faces.
 constexpr int kRegexMode = 1;
 constexpr int kByteRangeMode = 2;
@@ -355,9 +367,10 @@ std::vector<ToolSpec> BuildTools() {
          "replace every match of a regular expression (the text is kept when none matches)",
          {{"pattern", OptionKind::Text, kRequired, "a Boost.Regex perl pattern over bytes", {},
            Typed("firstField")},
-          {"with", OptionKind::Text, kRequired, "the replacement, taken as typed ($1 stays $1)",
-           {}, Typed("secondField")},
-          kMatchCase},
+          {"with", OptionKind::Text, kRequired,
+           "the replacement, taken as typed ($1 stays $1 unless --chars)", {},
+           Typed("secondField")},
+          kMatchCase, kRegexCharacters},
          true,
          RunRegexReplace,
          {"replace.regex", "regex", "action", kRegexMode, "firstOperation"}},
@@ -366,7 +379,7 @@ std::vector<ToolSpec> BuildTools() {
          "replace the text, as in the window",
          {{"pattern", OptionKind::Text, kRequired, "a Boost.Regex perl pattern over bytes", {},
            Typed("firstField")},
-          kMatchCase},
+          kMatchCase, kRegexCharacters},
          true,
          RunRegexExtract,
          {"replace.regex", "regex", "action", kRegexMode, "secondOperation"}},

@@ -1,19 +1,29 @@
 #include "web/url_source_dialog.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "core/code_page.h"
+#include "platform/long_work.h"
 #include "web/url_source.h"
 
 namespace scribbet {
 
 namespace {
+
+constexpr char kTitle[] = "取网址源码";
+
+// "正在下载，已收到 1024 字节"
+std::string ReceivedText(std::int64_t bytes) {
+    return "正在下载，已收到 " + std::to_string(bytes) + " 字节";
+}
 
 std::string Reason(const UrlSource& source) {
     switch (source.failure) {
@@ -33,26 +43,10 @@ std::string Reason(const UrlSource& source) {
 
 }  // namespace
 
-DownloadProgress::DownloadProgress(QWidget* parent) : QProgressDialog(parent) {
-    setWindowTitle(QStringLiteral("取网址源码"));
-    setCancelButtonText(QStringLiteral("取消"));
-    setRange(0, 0);  // the length is often unknown: a busy bar
-    setMinimumDuration(0);
-    setAutoClose(false);
-    setAutoReset(false);
-    setWindowModality(Qt::ApplicationModal);
-    setMinimumWidth(320);
-    ShowReceived(0);
-}
-
-void DownloadProgress::ShowReceived(std::int64_t bytes) {
-    setLabelText(QStringLiteral("正在下载，已收到 %1 字节").arg(bytes));
-}
-
-UrlSourceDialog::UrlSourceDialog(HttpClient& client, Document& document, Prompts& prompts,
-                                 QWidget* parent)
-    : QDialog(parent), m_client(client), m_document(document), m_prompts(prompts) {
-    setWindowTitle(QStringLiteral("取网址源码"));
+UrlSourceDialog::UrlSourceDialog(std::shared_ptr<HttpClient> client, Document& document,
+                                 Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_client(std::move(client)), m_document(document), m_prompts(prompts) {
+    setWindowTitle(QString::fromUtf8(kTitle));
     setModal(false);
 
     auto* group = new QGroupBox(QStringLiteral("网址"), this);
@@ -77,24 +71,24 @@ UrlSourceDialog::UrlSourceDialog(HttpClient& client, Document& document, Prompts
 void UrlSourceDialog::StartFetch() {
     const AnsiText typed = EncodeAnsi(m_url->text().toUtf8().toStdString());
     m_open->setEnabled(false);
-    DownloadProgress progress(this);
-    progress.show();
-    // The download runs here on the interface thread; the calls let the
-    // progress window paint and its cancel button answer, a few times a
-    // second, so that a fast download is not slowed by repainting.
-    QElapsedTimer sinceShown;
-    sinceShown.start();
-    const UrlSource source =
-        FetchUrlSource(m_client, typed, [&progress, &sinceShown](std::int64_t received) {
-            if (sinceShown.elapsed() >= 50) {
-                progress.ShowReceived(received);
-                sinceShown.restart();
-            }
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
+    // The download runs on a thread of its own; a cancel returns at once and
+    // leaves the document, while the download ends at its next callback.
+    std::optional<UrlSource> fetched =
+        RunLong(this, kTitle, [client = m_client, typed](Progress& progress) {
+            progress.ReportStatus(ReceivedText(0));
+            return FetchUrlSource(*client, typed, [&progress](std::int64_t received) {
+                progress.ReportStatus(ReceivedText(received));
+                return !progress.StopRequested();
+            });
         });
-    progress.hide();
     m_open->setEnabled(true);
+    UrlSource source;
+    if (fetched) {
+        source = std::move(*fetched);
+    } else {
+        source.url = AddressWithScheme(typed);
+        source.failure = HttpFailure::Cancelled;
+    }
     if (source.ok) {
         m_document.SetText(source.text);
     } else {

@@ -2,7 +2,8 @@
 // The window that fetches a web page's source into the document. It stays
 // open after each download, so several addresses can be fetched in a row.
 #include <QDialog>
-#include <QProgressDialog>
+
+#include <memory>
 
 #include "core/document.h"
 #include "core/http_client.h"
@@ -13,27 +14,21 @@ class QPushButton;
 
 namespace scribbet {
 
-// The small modal window while a download runs: the bytes received so far
-// and a cancel button.
-class DownloadProgress final : public QProgressDialog {
-    Q_OBJECT
-public:
-    explicit DownloadProgress(QWidget* parent);
-    void ShowReceived(std::int64_t bytes);
-};
-
 class UrlSourceDialog final : public QDialog {
     Q_OBJECT
 public:
-    // `client`, `document` and `prompts` must outlive the window.
-    UrlSourceDialog(HttpClient& client, Document& document, Prompts& prompts, QWidget* parent);
+    // `document` and `prompts` must outlive the window; the client is
+    // shared, since a cancelled download may still end on its own thread.
+    UrlSourceDialog(std::shared_ptr<HttpClient> client, Document& document, Prompts& prompts,
+                    QWidget* parent);
 
 private:
-    // Downloads the address in the field; the page's text replaces the
-    // document, a download without a page leaves it and says why.
+    // Downloads the address in the field through the progress window; the
+    // page's text replaces the document, a download without a page (a
+    // cancelled one too) leaves it and says why.
     void StartFetch();
 
-    HttpClient& m_client;
+    std::shared_ptr<HttpClient> m_client;
     Document& m_document;
     Prompts& m_prompts;
     QLineEdit* m_url = nullptr;

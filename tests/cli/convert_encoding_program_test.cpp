@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "cli/run_tool.h"
+#include "cli/tool_files_fixture.h"
 
 namespace scribbet {
 namespace {
@@ -15,30 +15,7 @@ const std::string kGbk = "\xD6\xD0\xCE\xC4\r\n";
 const std::string kUtf8 = "\xE4\xB8\xAD\xE6\x96\x87\r\n";
 const std::string kBom = "\xEF\xBB\xBF";
 
-class ConvertEncodingProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scribbet-convert-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / name, std::ios::binary) << bytes;
-        return (root / name).string();
-    }
-    std::optional<std::string> Get(const std::string& name) const {
-        if (!std::filesystem::is_regular_file(root / name)) return std::nullopt;
-        return ReadAll(root / name);
-    }
-    ToolRun Run(const std::vector<std::string>& args) const { return RunTool(args, "", root); }
-
-    std::filesystem::path root;
-};
+class ConvertEncodingProgramTest : public ToolFilesTest {};
 
 struct TargetCase {
     const char* name;

@@ -8,36 +8,12 @@
 #include <fstream>
 #include <optional>
 
-#include "cli/run_tool.h"
+#include "cli/tool_files_fixture.h"
 
 namespace scribbet {
 namespace {
 
-class RecipeProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scribbet-recipe-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / name, std::ios::binary) << bytes;
-        return (root / name).string();
-    }
-    std::optional<std::string> Get(const std::string& name) const {
-        if (!std::filesystem::is_regular_file(root / name)) return std::nullopt;
-        return ReadAll(root / name);
-    }
-    ToolRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        return RunTool(args, input, root);
-    }
-    std::filesystem::path root;
-};
+class RecipeProgramTest : public ToolFilesTest {};
 
 // "  第1段，，12 \r\n\r\n 第二段 \r\n" in GBK.
 const std::string kGbk =

@@ -71,6 +71,13 @@ inline const std::vector<RefusalCase>& RefusalCases() {
             {"RegexReplaceGrowsPastTheLimit",
              {"regex-replace", "--pattern", "a", "--with", std::string(10000, 'x')}, as, kTooLong,
              kReplacedTooLong},
+            // The same, counted through a group reference.
+            {"RegexReplaceByCharactersGrowsPastTheLimit",
+             {"regex-replace", "--chars", "--pattern", "(a)", "--with", "$1" + std::string(10000, 'x')},
+             as, kTooLong, kReplacedTooLong},
+            {"RegexReplaceByCharactersNamesAMissingGroup",
+             {"regex-replace", "--chars", "--pattern", "(a)", "--with", "$2"}, "a",
+             "“$2”没有对应的组", "“$2”没有对应的组"},
             // 500,000 line breaks each become 4,002 bytes: 2 GB.
             {"LineBreakReplaceGrowsPastTheLimit",
              {"replace-line-break", "--find-before", "", "--find-after", "", "--with-before",

@@ -8,37 +8,16 @@
 
 #include "cli/encoded_cases.h"
 #include "cli/refusal_cases.h"
-#include "cli/run_tool.h"
+#include "cli/tool_files_fixture.h"
 #include "cli/tool_cases.h"
 #include "tools/tool_table.h"
 
 namespace scribbet {
 namespace {
 
-class ToolProgramTest : public ::testing::Test {
+class ToolProgramTest : public ToolFilesTest {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scribbet-tool-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
     std::string Path(const std::string& name) const { return (root / name).string(); }
-    std::string Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / name, std::ios::binary) << bytes;
-        return Path(name);
-    }
-    std::optional<std::string> Get(const std::string& name) const {
-        if (!std::filesystem::is_regular_file(root / name)) return std::nullopt;
-        return ReadAll(root / name);
-    }
-    ToolRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        return RunTool(args, input, root);
-    }
     // Every name in the folder, the stream files of RunTool aside.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -48,8 +27,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::filesystem::path root;
 };
 
 class ToolCaseTest : public ToolProgramTest, public ::testing::WithParamInterface<ToolCase> {};

@@ -17,6 +17,7 @@
 #include "editor_fixture.h"
 #include "batch/batch_files_window.h"
 #include "platform/long_work.h"
+#include "progress_window.h"
 #include "reshape/indent_dialog.h"
 #include "reshape/sequence_dialog.h"
 #include "search/regex_dialog.h"
@@ -40,32 +41,10 @@ protected:
     }
     void TearDown() override { SetProgressWindowDelay(m_oldDelay); }
 
-    static QWidget* ProgressWindow() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->objectName() == QStringLiteral("longWorkWindow")) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
+    static QWidget* ProgressWindow() { return VisibleProgressWindow(); }
 
     // Presses "取消" with the mouse as soon as the progress window shows.
-    void CancelWhenShown() {
-        auto* poll = new QTimer(&window());
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
-            QWidget* progress = ProgressWindow();
-            if (!progress) return;
-            poll->stop();
-            poll->deleteLater();
-            auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cancel"));
-            ASSERT_NE(cancel, nullptr);
-            EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
-            QTest::mouseClick(cancel, Qt::LeftButton);
-            m_cancelled = true;
-        });
-        poll->start();
-    }
+    void CancelWhenShown() { CancelProgressWhenShown(&window(), m_cancelled); }
 
     // What a cancel must leave exactly as it was.
     struct State {
@@ -181,6 +160,48 @@ TEST_F(LongWorkTest, CancelOfABatchMergeWritesNoFileAndLeavesTheDocument) {
     // The run stops before its next file and never commits the merged file.
     QTest::qWait(200);
     EXPECT_TRUE(QDir(output.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A cancelled recipe run lets the files it has begun finish: every file is
+// either wholly done or untouched, and the summary says which, as on disk.
+TEST_F(LongWorkTest, CancelOfARecipeRunFinishesTheFilesBegunAndLeavesTheRest) {
+    QByteArray paragraphs, indented;
+    for (int i = 0; i < 20000; ++i) {
+        paragraphs += "ab\r\n";
+        indented += QByteArray(100, ' ') + "ab\r\n";
+    }
+    std::vector<std::string> listed;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("file%1.txt").arg(i);
+        Put(name, paragraphs);
+        listed.push_back(Path(name).toStdString());
+    }
+    Put("indent.recipe", "indent --spaces 100\n");
+    Trigger("batch.recipe");
+    QWidget& batch = OpenWindow<BatchFilesWindow>();
+    prompts.fileSelections.push_back(listed);
+    QTest::mouseClick(&ChildNamed<QPushButton>(batch, "recipeListAdd"), Qt::LeftButton);
+    prompts.choices.push_back(Path("indent.recipe").toStdString());
+    QTest::mouseClick(&ChildNamed<QPushButton>(batch, "chooseRecipe"), Qt::LeftButton);
+    ExpectCancelLeavesAll("kept\r\n", [&] {
+        QTest::mouseClick(&ChildNamed<QPushButton>(batch, "startRecipe"), Qt::LeftButton);
+    });
+    int done = 0, untouched = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray bytes = Get(QStringLiteral("file%1.txt").arg(i));
+        if (bytes == indented) {
+            ++done;
+        } else {
+            EXPECT_EQ(bytes, paragraphs) << "file" << i << " is half done";
+            ++untouched;
+        }
+    }
+    EXPECT_GT(untouched, 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MessageKind::Notice);
+    EXPECT_EQ(prompts.messages[0].text, "批量处理已取消：修改 " + std::to_string(done) +
+                                            " 个文件，0 个文件未变，0 个文件失败，" +
+                                            std::to_string(untouched) + " 个文件未处理。");
 }
 
 TEST_F(LongWorkTest, InterfaceKeepsHandlingEventsWhileAToolRuns) {

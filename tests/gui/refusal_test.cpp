@@ -110,8 +110,9 @@ const std::map<std::string, Face>& Faces() {
          {"replace.basic", {{"find", "searchText"}, {"with", "replacementText"}}, nullptr,
           "replace"}},
         {"regex-replace",
-         {"replace.regex", {{"pattern", "firstField"}, {"with", "secondField"}}, nullptr,
-          "action"}},
+         {"replace.regex",
+          {{"pattern", "firstField"}, {"with", "secondField"}, {"chars?", "matchCharacters"}},
+          nullptr, "action"}},
         {"replace-line-break",
          {"replace.lineBreak",
           {{"find-before", "searchBefore"}, {"find-after", "searchAfter"},
@@ -133,9 +134,14 @@ TEST_P(CommandRefusalTest, WindowRefusesAndKeepsTheDocument) {
     QDialog* window = ToolWindow();
     ASSERT_NE(window, nullptr);
     if (face.choose) ASSERT_NO_FATAL_FAILURE(Click(window, face.choose));
-    for (std::size_t i = 1; i < c.args.size(); i += 2) {
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
         const std::string name = c.args[i].substr(2);  // past "--"
-        const std::string& value = c.args[i + 1];
+        // A key "name?" is the check box that a flag without a value ticks.
+        if (const auto flag = face.fields.find(name + "?"); flag != face.fields.end()) {
+            ASSERT_NO_FATAL_FAILURE(Click(window, flag->second));
+            continue;
+        }
+        const std::string& value = c.args[++i];
         if (const auto choice = face.fields.find(name + "=" + value); choice != face.fields.end()) {
             ASSERT_NO_FATAL_FAILURE(Click(window, choice->second));
             continue;

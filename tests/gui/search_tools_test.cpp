@@ -31,6 +31,7 @@ const char kRegexTitle[] = "正则替换/提取";
 const char kByteRangeTitle[] = "保留指定位置";
 
 const char kMatchCase[] = "是否区分大小写";
+const char kMatchCharacters[] = "按字符匹配";
 const char kNote[] = "注：提取后的文本以段的形式体现";
 
 class SearchToolsTest : public EditorFixture {
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {"正则表达式：", "替换为(&P)：", kNote},
                    {{"firstOperation", "替换"}, {"secondOperation", "提取"},
-                    {"matchCase", kMatchCase}, {"action", "替换"}},
+                    {"matchCase", kMatchCase}, {"matchCharacters", kMatchCharacters},
+                    {"action", "替换"}},
                    {"firstOperation"},
                    {"firstField", "secondField"},
                    {}},
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"firstOperation", "删除"}, {"secondOperation", "提取"}, {"action", "删除"}},
                    {"firstOperation"},
                    {"firstField", "secondField"},
-                   {"matchCase"}},
+                   {"matchCase", "matchCharacters"}},
         WindowCase{"RegexReopenedAsByteRangeKeepsItsFace",
                    {"replace.regex", "text.byteRange", "replace.regex", "text.byteRange"},
                    kRegexTitle,
@@ -274,6 +276,24 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"RegexExtractsFirstGroups", "replace.regex", kRegexTitle,
                   {{"firstField", "(\\d+)秒"}}, {"secondOperation"}, "action",
                   "5\xC3\xEB abc 17\xC3\xEB", "5\r\n17\r\n"},
+        // 中 D6 D0, 文 CE C4, 字 D7 D6, full-width comma A3 AC, 丂 81 40 (its
+        // trail byte is '@').
+        PressCase{"RegexByBytesDotTakesHalfACharacter", "replace.regex", kRegexTitle,
+                  {{"firstField", "."}, {"secondField", "#"}}, {}, "action",
+                  "\xD6\xD0@", "###"},
+        PressCase{"RegexByCharactersDotTakesOneCharacter", "replace.regex", kRegexTitle,
+                  {{"firstField", "."}, {"secondField", "#"}}, {"matchCharacters"}, "action",
+                  "\xD6\xD0@", "##"},
+        PressCase{"RegexByCharactersNeverMatchesATrailByte", "replace.regex", kRegexTitle,
+                  {{"firstField", "@"}, {"secondField", "#"}}, {"matchCharacters"}, "action",
+                  "\x81\x40@", "\x81\x40#"},
+        PressCase{"RegexByCharactersReadsGroupReferences", "replace.regex", kRegexTitle,
+                  {{"firstField", "(\\p{Han}+)(\\d+)"}, {"secondField", "$2$1"}},
+                  {"matchCharacters"}, "action", "\xD6\xD0\xCE\xC4" "12", "12\xD6\xD0\xCE\xC4"},
+        PressCase{"RegexByCharactersExtractsHanzi", "replace.regex", kRegexTitle,
+                  {{"firstField", "[一-龥]+"}}, {"secondOperation", "matchCharacters"}, "action",
+                  "\xD6\xD0\xCE\xC4\xA3\xAC" "ab\xD7\xD6",
+                  "\xD6\xD0\xCE\xC4\r\n\xD7\xD6\r\n"},
         PressCase{"DeleteRange", "text.byteRange", kByteRangeTitle,
                   {{"firstField", "2"}, {"secondField", "3"}}, {}, "action", "abcdef", "aef"},
         PressCase{"DeleteRangeWithNegativeLengthRepeatsNothing", "text.byteRange",
@@ -297,6 +317,40 @@ TEST_F(SearchToolsTest, RegexWithoutAMatchLeavesTheDocumentAlone) {
     EXPECT_EQ(edit().GetText(), "abc");
     EXPECT_EQ(edit().GetSelection(), (Selection{1, 1}));
     EXPECT_FALSE(edit().CanUndo());
+}
+
+// Typed and clicked as a user does: the check box turns character mode on
+// for the next press and off again for the one after.
+TEST_F(SearchToolsTest, CharacterModeCheckBoxChangesWhatAPatternSees) {
+    // 中 D6 D0, 文 CE C4, then 12.
+    const std::string text = "\xD6\xD0\xCE\xC4" "12";
+    SetDocument(text);
+    Trigger("replace.regex");
+    QWidget* window = WindowTitled(kRegexTitle);
+    ASSERT_NE(window, nullptr);
+    auto* characters = Child<QCheckBox>(window, "matchCharacters");
+    EXPECT_FALSE(characters->isChecked());
+    QTest::keyClicks(Child<QLineEdit>(window, "firstField"), QStringLiteral("\\p{Han}{2}(\\d+)"));
+    QTest::keyClicks(Child<QLineEdit>(window, "secondField"), QStringLiteral("<$1>"));
+    // By bytes \p is no class Boost knows: refused, nothing changed.
+    Press(window, "action");
+    EXPECT_EQ(edit().GetText(), text);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    prompts.messages.clear();
+
+    ClickIndicator(characters);
+    EXPECT_TRUE(characters->isChecked());
+    Press(window, "action");
+    EXPECT_EQ(edit().GetText(), "<12>");
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Off again: the byte mode inserts "$1" as typed.
+    SetDocument("a1");
+    ClickIndicator(characters);
+    EXPECT_FALSE(characters->isChecked());
+    Retype(Child<QLineEdit>(window, "firstField"), QStringLiteral("(\\d)"));
+    Press(window, "action");
+    EXPECT_EQ(edit().GetText(), "a<$1>");
 }
 
 TEST_F(SearchToolsTest, ExtractLeavesTheCaretAfterThePieces) {

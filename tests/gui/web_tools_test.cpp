@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include "core/print_document.h"
 #include "editor_fixture.h"
 #include "fakes/local_http_server.h"
+#include "platform/long_work.h"
+#include "progress_window.h"
 #include "web/url_source_dialog.h"
 
 namespace scribbet {
@@ -35,21 +38,23 @@ void SaveShot(QWidget& widget, const char* name) {
     if (!folder.isEmpty()) widget.grab().save(QDir(folder).filePath(QString(name) + ".png"));
 }
 
-// Clicks the cancel button of the first window of type W that shows up.
-template <typename W>
-void CancelWhenShown() {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<W*>(widget);
-            if (!window || !window->isVisible()) continue;
-            timer->stop();
-            timer->deleteLater();
-            for (QPushButton* button : window->template findChildren<QPushButton*>()) MouseClick(*button);
-            return;
-        }
-    });
-    timer->start(10);
+// What the progress window showed before its "取消" was pressed.
+struct SeenProgress {
+    bool cancelled = false;
+    QString what, status;
+};
+
+// Presses "取消" once the progress window shows a status line, keeping its
+// lines and, with SCRIBBET_SHOTS set, a picture of it.
+void CancelOnceItShowsStatus(QObject* owner, SeenProgress& seen, const char* shot) {
+    CancelProgressWhenShown(
+        owner, seen.cancelled,
+        [&seen, shot](QWidget& progress) {
+            seen.what = ProgressLine(progress, "what");
+            seen.status = ProgressLine(progress, "status");
+            SaveShot(progress, shot);
+        },
+        [](QWidget& progress) { return !ProgressLine(progress, "status").isEmpty(); });
 }
 
 const std::string kPageBody = "<p>\xC4\xE3\xBA\xC3</p>\r\n";  // 你好
@@ -120,8 +125,11 @@ TEST_P(WebToolsFailedFetch, KeepsTheDocumentAndSaysWhatFailed) {
     LoadDocument("keep me");
     UrlSourceDialog* dialog = OpenUrlSource();
     const std::string address = c.address(server);
-    if (c.cancel) CancelWhenShown<DownloadProgress>();
+    bool cancelled = false;
+    if (c.cancel) CancelProgressWhenShown(&window(), cancelled);
     Fetch(*dialog, address);
+    EXPECT_EQ(cancelled, c.cancel);
+    EXPECT_EQ(VisibleProgressWindow(), nullptr);
     EXPECT_EQ(edit().GetText(), "keep me");
     EXPECT_FALSE(edit().IsModified());
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -142,14 +150,32 @@ const FailedFetch kFailedFetches[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, WebToolsFailedFetch, ::testing::ValuesIn(kFailedFetches),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WebToolsTest, DownloadProgressCountsTheBytes) {
-    DownloadProgress progress(&window());
-    progress.ShowReceived(123456);
-    progress.show();
-    EXPECT_EQ(progress.windowTitle(), "取网址源码");
-    EXPECT_EQ(progress.labelText(), "正在下载，已收到 123456 字节");
-    EXPECT_TRUE(progress.isModal());
-    SaveShot(progress, "download_progress");
+// The download shows in the one progress window, with the bytes received
+// so far; its "取消" returns at once and leaves the document as it was.
+TEST_F(WebToolsTest, DownloadShowsItsBytesInTheProgressWindowAndCancelKeepsTheDocument) {
+    LoadDocument("keep me");
+    edit().SetSelection(2, 3);
+    UrlSourceDialog* dialog = OpenUrlSource();
+    SeenProgress seen;
+    CancelOnceItShowsStatus(&window(), seen, "download_progress");
+    QElapsedTimer clock;
+    clock.start();
+    Fetch(*dialog, server.Host() + "/silent");
+    EXPECT_TRUE(seen.cancelled);
+    EXPECT_EQ(seen.what, "正在处理：取网址源码…");
+    EXPECT_EQ(seen.status, "正在下载，已收到 0 字节");
+    // The silent server would hold the download for a minute.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(edit().GetText(), "keep me");
+    EXPECT_EQ(edit().GetSelection().start, 2);
+    EXPECT_EQ(edit().GetSelection().length, 3);
+    EXPECT_FALSE(edit().IsModified());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "无法取得“http://" + server.Host() + "/silent”的源码：下载已取消。");
+    // The next download runs while the cancelled one may still be ending.
+    Fetch(*dialog, server.Host() + "/page");
+    EXPECT_EQ(edit().GetText(), kPageBody);
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 struct ScriptCommand {
@@ -434,16 +460,31 @@ TEST_F(WebToolsTest, CancelledSetupPrintsNothing) {
     EXPECT_FALSE(QFile::exists(Path("none.pdf")));
 }
 
-TEST_F(WebToolsTest, AbortFromTheProgressWindowEndsTheJobAndLeavesNoPartialFile) {
+// The job shows its page in the one progress window; "取消" there ends it
+// after the page begun, leaves no partial file and the document as it was.
+TEST_F(WebToolsTest, CancelFromTheProgressWindowEndsTheJobAndLeavesNoPartialFile) {
     PdfPrintSetup setup;
     setup.file = Path("aborted.pdf");
-    LoadDocument(Lines(2000));
-    CancelWhenShown<PrintProgressWindow>();
+    LoadDocument(Lines(20000));
+    const int oldDelay = SetProgressWindowDelay(0);
+    SeenProgress seen;
+    CancelOnceItShowsStatus(&window(), seen, "print_progress");
     const PrintResult result = PrintDocument(edit(), setup, &window());
+    SetProgressWindowDelay(oldDelay);
+    // The setup measured the page when the job began.
+    const int pages = (20000 + LinesPerPage(setup.metrics) - 1) / LinesPerPage(setup.metrics);
+    EXPECT_TRUE(seen.cancelled);
+    EXPECT_EQ(seen.what, "正在处理：打印…");
+    EXPECT_EQ(seen.status.left(6), "正在打印第 ");
+    EXPECT_TRUE(seen.status.endsWith(QStringLiteral(" 页（共 %1 页）").arg(pages))) << seen.status.toStdString();
     EXPECT_EQ(result.outcome, PrintOutcome::Aborted);
-    EXPECT_LT(result.pages, 2000 / LinesPerPage(setup.metrics));
+    EXPECT_GT(result.pages, 0);
+    EXPECT_LT(result.pages, pages);
     EXPECT_FALSE(QFile::exists(Path("aborted.pdf")));
     EXPECT_STREQ(PrintOutcomeMessage(result.outcome), "");
+    EXPECT_EQ(edit().GetText(), Lines(20000));
+    EXPECT_FALSE(edit().IsModified());
+    EXPECT_EQ(VisibleProgressWindow(), nullptr);
 }
 
 TEST_F(WebToolsTest, PrintToAFileThatCannotBeWrittenSaysSo) {
@@ -453,18 +494,6 @@ TEST_F(WebToolsTest, PrintToAFileThatCannotBeWrittenSaysSo) {
     const PrintResult result = PrintDocument(edit(), setup, &window());
     EXPECT_EQ(result.outcome, PrintOutcome::NotStarted);
     EXPECT_STREQ(PrintOutcomeMessage(result.outcome), "无法开始打印。");
-}
-
-TEST_F(WebToolsTest, PrintProgressShowsThePage) {
-    PrintProgressWindow progress(&window());
-    progress.ShowPage(3, 12);
-    progress.show();
-    EXPECT_EQ(progress.windowTitle(), "打印");
-    EXPECT_EQ(progress.labelText(), "正在打印第 3 页（共 12 页）");
-    EXPECT_EQ(progress.value(), 2);
-    EXPECT_EQ(progress.maximum(), 12);
-    EXPECT_TRUE(progress.isModal());
-    SaveShot(progress, "print_progress");
 }
 
 TEST_F(WebToolsTest, PrintCommandAsksThroughThePrintDialog) {

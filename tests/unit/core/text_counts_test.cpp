@@ -33,12 +33,45 @@ INSTANTIATE_TEST_SUITE_P(
         // 中文 and full-width punctuation (，。 are not 汉字).
         CountCase{"ChineseAndPunctuation", "中文，好。", 5, 3, 0, 0, 5},
         // U+3400 (Extension A first), U+9FFF, U+F900 (compatibility), U+20000 (Extension B,
-        // two UTF-16 units); U+3007 〇 and U+3400-1 (U+33FF ㏿) are no ideographs.
+        // two UTF-16 units) and U+3007 〇 are 汉字; U+3400-1 (U+33FF ㏿) is none.
         CountCase{"IdeographBlocks", "\xE3\x90\x80\xE9\xBF\xBF\xEF\xA4\x80\xF0\xA0\x80\x80\xE3\x80\x87\xE3\x8F\xBF",
-                  6, 4, 0, 0, 7},
+                  6, 5, 0, 0, 7},
         // A cut sequence and a stray continuation byte count a character a byte.
         CountCase{"BrokenBytes", "\xE4\xB8" "a\x80", 4, 0, 0, 0, 4}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+struct HanziCase {
+    char32_t code;
+    bool hanzi;
+    const char* what;
+};
+
+void PrintTo(const HanziCase& c, std::ostream* out) { *out << c.what; }
+
+class IsHanziTest : public ::testing::TestWithParam<HanziCase> {};
+
+TEST_P(IsHanziTest, TellsTheCodePointsCountedAsHanzi) {
+    EXPECT_EQ(IsHanzi(GetParam().code), GetParam().hanzi) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePoints, IsHanziTest,
+    ::testing::Values(HanziCase{0x4E2D, true, "U+4E2D 中"},
+                      HanziCase{0x3400, true, "U+3400, Extension A's first"},
+                      HanziCase{0x33FF, false, "U+33FF, just before Extension A"},
+                      HanziCase{0x9FFF, true, "U+9FFF, the basic block's last"},
+                      HanziCase{0x3007, true, "U+3007 〇, the Chinese zero"},
+                      HanziCase{0x3006, false, "U+3006 〆, a mark"},
+                      HanziCase{0x3001, false, "U+3001 、, punctuation"},
+                      HanziCase{0xF900, true, "U+F900, a compatibility ideograph"},
+                      HanziCase{0xFA6E, false, "U+FA6E, unassigned in the compatibility block"},
+                      HanziCase{0x20000, true, "U+20000, Extension B's first"},
+                      HanziCase{0x2A6E0, false, "U+2A6E0, unassigned after Extension B"},
+                      HanziCase{0x2F800, true, "U+2F800, the compatibility supplement's first"},
+                      HanziCase{0x31350, true, "U+31350, Extension H's first"},
+                      HanziCase{0x17000, false, "U+17000, Tangut"},
+                      HanziCase{0x1B170, false, "U+1B170, Nüshu"},
+                      HanziCase{0xFF21, false, "U+FF21, a full-width A"}));
 
 }  // namespace
 }  // namespace scribbet

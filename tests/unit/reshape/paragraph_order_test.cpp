@@ -7,6 +7,10 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <random>
+#include <numeric>
+#include <functional>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -302,6 +306,82 @@ TEST(SortParagraphsMachineTextTest, AgreesWithIcuComparisonOnRealChineseText) {
             wrong += r == UCOL_GREATER;
         }
         EXPECT_EQ(wrong, 0) << locale;
+    }
+}
+
+// Lists long enough for the sort's radix passes, with long shared
+// beginnings, repeats and paragraphs that begin others: the order is that of
+// a stable sort by the key, in both directions.
+TEST(SortParagraphsMachineTextTest, LargeListsAreAStableSortOfTheirKeys) {
+    const std::vector<std::string> lines = MachineChineseLines();
+    if (lines.size() < 500) GTEST_SKIP() << "no Chinese messages installed";
+    std::mt19937 draw(15);
+    const auto below = [&draw](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
+    std::vector<std::string> paragraphs;  // UTF-8
+    std::vector<long> numbers;            // the number at the start; LONG_MIN for none
+    std::vector<std::string> texts;       // the paragraphs without their numbers
+    // Past 65,536 the sort shares its work between two threads.
+    for (int i = 0; i < 70000; ++i) {
+        std::string p = lines[below(lines.size())];
+        switch (below(5)) {
+            case 0: p = "共同的很长的开头，共同的很长的开头：" + p; break;  // 54 shared bytes
+            case 1: if (!texts.empty()) p = texts[below(texts.size())]; break;
+            case 2: {  // the first characters of another, or nothing
+                std::size_t end = 0;
+                for (std::size_t keep = below(4); keep > 0 && end < p.size(); --keep) {
+                    do ++end; while (end < p.size() && (p[end] & 0xC0) == 0x80);
+                }
+                p.resize(end);
+                break;
+            }
+            default: break;
+        }
+        texts.push_back(p);
+        const int kind = static_cast<int>(below(3));
+        const long number = static_cast<long>(below(2000)) - 1000;
+        if (kind != 0 && !p.empty()) {
+            p = std::to_string(number) + p;
+            numbers.push_back(number);
+        } else {
+            numbers.push_back(LONG_MIN);
+        }
+        paragraphs.push_back(p);
+    }
+    std::string text;
+    for (const std::string& p : paragraphs) text += EncodeAnsi(p) + "\r\n";
+
+    std::vector<std::ptrdiff_t> characters;
+    for (const std::string& p : paragraphs) {
+        characters.push_back(std::count_if(p.begin(), p.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    }
+    struct Case {
+        SortKey key;
+        // a comes before b, ascending
+        std::function<bool(std::size_t a, std::size_t b)> before;
+    };
+    const Case cases[] = {
+        {SortKey::CodePoint, [&](std::size_t a, std::size_t b) { return paragraphs[a] < paragraphs[b]; }},
+        {SortKey::Length,
+         [&](std::size_t a, std::size_t b) { return characters[a] < characters[b]; }},
+        {SortKey::Number, [&](std::size_t a, std::size_t b) { return numbers[a] < numbers[b]; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool descending : {false, true}) {
+            std::vector<std::size_t> order(paragraphs.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                if (c.key == SortKey::Number && (numbers[a] == LONG_MIN) != (numbers[b] == LONG_MIN)) {
+                    return numbers[b] == LONG_MIN;  // without a number: last both ways
+                }
+                return descending ? c.before(b, a) : c.before(a, b);
+            });
+            std::string expected;
+            for (std::size_t i : order) expected += EncodeAnsi(paragraphs[i]) + "\r\n";
+            SortOptions options = By(c.key);
+            options.descending = descending;
+            EXPECT_TRUE(SortParagraphs(text, options).text == expected)
+                << static_cast<int>(c.key) << (descending ? " descending" : " ascending");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/code_page.h"
+#include "core/text_counts.h"
 
 namespace scribbet {
 namespace {
@@ -37,6 +38,17 @@ TEST(CountTextTest, BytesThatAreNoCharacterCountOnlyAsBytes) {
 
 TEST(CountTextTest, GreekCyrillicAndIdeographicZero) {
     ExpectCounts(CountText(EncodeAnsi("αЖ〇…—")), 1, 2, 2, 0, 0, 1, 1, 10);
+}
+
+// The status bar and this window show the same 汉字 figure for the same
+// text, the edges of the blocks and the characters GBK cannot hold included.
+TEST(CountTextTest, CountsTheHanziTheStatusBarCounts) {
+    const std::string utf8 =
+        "二〇二六年〆中文，\xE3\x90\x80\xEF\xA4\x80\xF0\xA0\x80\x80\xF0\xB1\x8D\x90"
+        "\xF0\x97\x80\x80\xF0\xAA\x9B\xA0\xEF\xA9\xAE";  // 㐀 豈 𠀀 U+31350, Tangut, two unassigned
+    const TextCounts counts = CountText(EncodeAnsi(utf8));
+    EXPECT_EQ(counts.hanzi, CountDocument(utf8).hanzi);
+    EXPECT_EQ(counts.hanzi, 11);
 }
 
 TEST(CountTextTest, ReportNamesEveryFigureOnItsLine) {
