@@ -187,6 +187,10 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
                 first = false;
                 progress.Report(saving->reader->Fraction());
             }
+            // An empty text still has its encoding's byte-order mark.
+            if (first && saving->appended && !progress.StopRequested()) {
+                saving->appended = saving->writer->Append(EncodeFilePiece({}, encoding, true));
+            }
             std::lock_guard<std::mutex> hold(saving->lock);
             saving->ended = true;
             saving->endedSignal.notify_all();

@@ -93,8 +93,9 @@ for _ in $(seq 50); do [ -s "$work/out.txt" ] && break; sleep 0.1; done
 [ -s "$work/out.txt" ] || fail "nothing was saved"
 
 text=$(iconv -f GB18030 -t UTF-8 "$work/out.txt") || fail "the saved file is not GBK"
+# The time leaves out trailing zero parts: at a whole minute it ends in 分.
 case "$text" in
-    aXcaXc[0-9][0-9][0-9][0-9]年*月*日*时*分*秒) ;;
+    aXcaXc[0-9][0-9][0-9][0-9]年*月*日|aXcaXc[0-9][0-9][0-9][0-9]年*月*日*[时分秒]) ;;
     *) fail "the document is \"$text\", expected aXcaXc and the time" ;;
 esac
 echo "PASS: $text"
