@@ -90,8 +90,18 @@ constexpr char kNoRecipeFiles[] = "未添加需要批量处理的文件！";
 constexpr char kNoRecipe[] = "未选择配方！";
 constexpr char kRecipeUnreadable[] = "无法读取配方文件。";
 constexpr char kBadRecipe[] = "配方有误，未作更改：\n";
-constexpr char kRecipeStopping[] = "正在停止：处理中的文件处理完即停…";
+constexpr char kFilesStopping[] = "正在停止：处理中的文件处理完即停…";
 constexpr char kRecipeFailed[] = "以下文件未作更改：";
+
+// The batch tools write files as they go: a cancel lets the file in hand
+// finish and then tells what was done, never drops a result that is already
+// on disk.
+LongWorkOptions FilesWorkOptions() {
+    LongWorkOptions options;
+    options.cancel = CancelMode::FinishBegun;
+    options.stopping = kFilesStopping;
+    return options;
+}
 
 // "批量处理完成：修改 2 个文件，1 个文件未变，0 个文件失败。"
 std::string RecipeSummary(const RecipeBatchOutcome& outcome) {
@@ -451,8 +461,11 @@ void BatchFilesWindow::StartMerge() {
                               folder = m_outputFolder->text().toStdString(),
                               at = CurrentDateTime(m_clock)](Progress& progress) {
                                  return MergeFiles(files, sources, separator, folder, at, progress);
-                             });
-    if (!run) return;  // cancelled before the merged file was written
+                             },
+                             FilesWorkOptions());
+    // A stop before the end writes no merged file; a run that ended before
+    // the stop was seen has written it, and says so.
+    if (!run || run->stopped) return;
     const BatchOutcome& outcome = *run;
     if (outcome.written.empty()) {
         ShowFailures(kMergeFailed, outcome.failed);
@@ -471,8 +484,9 @@ void BatchFilesWindow::StartSplit() {
                              [&files = m_files, sources, separator,
                               folder = m_outputFolder->text().toStdString()](Progress& progress) {
                                  return SplitFiles(files, sources, separator, folder, progress);
-                             });
-    if (!run) return;  // cancelled: the files split so far keep their pieces
+                             },
+                             FilesWorkOptions());
+    if (!run || run->stopped) return;  // the files split so far keep their pieces
     const BatchOutcome& outcome = *run;
     if (!outcome.failed.empty()) {
         ShowFailures(kSplitFailed, outcome.failed);
@@ -505,8 +519,9 @@ void BatchFilesWindow::StartHeaderFooter() {
     const auto run = RunLong(this, kHeaderFooterPage,
                              [&files = m_files, paths, key, choice](Progress& progress) {
                                  return ChangeHeaderFooter(files, paths, key, choice, progress);
-                             });
-    if (!run) return;  // cancelled: the files changed so far stay changed
+                             },
+                             FilesWorkOptions());
+    if (!run || run->stopped) return;  // the files changed so far stay changed
     const BatchOutcome& outcome = *run;
     // A run that went well says nothing.
     if (!outcome.failed.empty()) ShowFailures(kHeaderFooterFailed, outcome.failed);
@@ -563,9 +578,7 @@ void BatchFilesWindow::StartRecipe() {
 
     // Cancel lets files already begun finish, so none is left half written;
     // the summary then says which were done.
-    LongWorkOptions options;
-    options.cancel = CancelMode::FinishBegun;
-    options.stopping = kRecipeStopping;
+    const LongWorkOptions options = FilesWorkOptions();
     const bool backup = m_recipeBackup->isChecked();
     const std::optional<RecipeBatchOutcome> run = RunLong(
         this, kRecipePage,
