@@ -299,6 +299,7 @@ FileCommands::StreamLoad FileCommands::LoadInPieces(const std::string& path,
             case StreamedFile::Outcome::Loaded:
                 m_cut.reset();
                 m_document.EndLoad(load);
+                m_events.ShowLoadedCounts(result->counts);
                 Loaded(path, result->encoding, result->cut);
                 return StreamLoad::Loaded;
             case StreamedFile::Outcome::OtherEncoding:

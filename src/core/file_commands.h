@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/progress.h"
 #include "core/prompts.h"
+#include "core/text_counts.h"
 
 namespace scribbet {
 
@@ -40,6 +41,9 @@ public:
     virtual void AddRecentFile(const std::string& path) = 0;
     // The file's encoding was set: by a load, a save or New.
     virtual void ShowEncoding(FileEncoding /*encoding*/) {}
+    // A file loaded in pieces was counted on the way: the figures of the
+    // document's new text, told just before its encoding is shown.
+    virtual void ShowLoadedCounts(const DocumentCounts& /*counts*/) {}
 };
 
 enum class SaveResult { Saved, Cancelled, Failed };

@@ -122,6 +122,7 @@ StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, T
     bool stopped = false;
     TextCut cut;
     Pos shown = 0;
+    PieceCounter counter;
     const auto end = [pieceBytes](std::string_view bytes) {
         std::size_t at = AnsiPieceEnd(bytes);
         // Bytes with no place to cut are carried on, but not without end.
@@ -151,11 +152,14 @@ StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, T
                                                : piece[at];
         }
         shown += static_cast<Pos>(text.size());
-        if (!load.Append(DecodeAnsi(text))) return Outcome(StreamedFile::Outcome::NoRoom);
+        const std::string utf8 = DecodeAnsi(text);
+        counter.Add(utf8);
+        if (!load.Append(utf8)) return Outcome(StreamedFile::Outcome::NoRoom);
         // Once the text has ended only a UTF-8 watch needs the rest.
         if (stopped && !maybeUtf8) break;
     }
     StreamedFile result = Outcome(StreamedFile::Outcome::Loaded);
+    result.counts = counter.Counts();
     if (stopped) {
         cut.shown = shown;
         cut.notShown = std::max(pieces.Read(), reader.Size()) - shown;
@@ -171,6 +175,7 @@ StreamedFile StreamUtf8(FileReader& reader, FileEncoding encoding, Pos pieceByte
     bool first = true;
     bool stopped = false;
     Pos shown = 0;
+    PieceCounter counter;
     while (!pieces.AtEnd()) {
         if (progress.StopRequested()) return Outcome(StreamedFile::Outcome::Stopped);
         std::string_view piece;
@@ -197,9 +202,11 @@ StreamedFile StreamUtf8(FileReader& reader, FileEncoding encoding, Pos pieceByte
         // The text must come back from the code page as the same characters.
         if (HasUndecodable(text) || DecodeAnsi(EncodeAnsi(text)) != text) return wrong;
         shown += static_cast<Pos>(text.size());
+        counter.Add(text);
         if (!load.Append(text)) return Outcome(StreamedFile::Outcome::NoRoom);
     }
     StreamedFile result = Outcome(StreamedFile::Outcome::Loaded, encoding);
+    result.counts = counter.Counts();
     if (stopped) {
         TextCut cut;
         cut.shown = shown;

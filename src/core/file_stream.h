@@ -15,6 +15,7 @@
 #include "core/file_encoding.h"
 #include "core/files.h"
 #include "core/progress.h"
+#include "core/text_counts.h"
 
 namespace scribbet {
 
@@ -46,6 +47,9 @@ struct StreamedFile {
     FileEncoding encoding = FileEncoding::Ansi;
     // Where the loading rule ended the text before the file's end (Loaded).
     std::optional<TextCut> cut;
+    // The figures of the text loaded (Loaded), counted piece by piece so
+    // that nobody need read the whole text again for them.
+    DocumentCounts counts;
 };
 
 // Reads the file from its first byte as `encoding` (Ansi, Utf8 or Utf8Bom;

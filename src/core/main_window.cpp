@@ -469,9 +469,31 @@ void MainWindow::ShowEncoding(FileEncoding encoding) {
     if (encoding == FileEncoding::Ansi) name = kAnsiName;
     if (encoding == FileEncoding::Utf8Bom) name = kUtf8BomName;
     m_encodingStatus->setText(QString::fromUtf8(name));
+    // Any other text set before its encoding is shown is counted anew.
+    if (!m_countsJustLoaded) m_loadedCounts.reset();
+    m_countsJustLoaded = false;
     m_lineEndsTimer->stop();
     ShowLineEnds();
     ShowCounts();
+}
+
+void MainWindow::ShowLoadedCounts(const DocumentCounts& counts) {
+    m_loadedCounts = counts;
+    m_loadedDocument = m_editArea->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER);
+    m_countsJustLoaded = true;
+}
+
+const DocumentCounts* MainWindow::LoadedCountsHeld() {
+    using Sci = QsciScintillaBase;
+    if (!m_loadedCounts) return nullptr;
+    // A loaded document starts with no history: any change to its text,
+    // typed or by a tool, can be undone, and undoing it all leaves a redo.
+    if (m_editArea->SendScintilla(Sci::SCI_GETDOCPOINTER) != m_loadedDocument ||
+        m_editArea->SendScintilla(Sci::SCI_CANUNDO) || m_editArea->SendScintilla(Sci::SCI_CANREDO)) {
+        m_loadedCounts.reset();
+        return nullptr;
+    }
+    return &*m_loadedCounts;
 }
 
 void MainWindow::ShowPosition() {
@@ -504,12 +526,17 @@ void MainWindow::ShowPosition() {
 }
 
 void MainWindow::ShowCounts() {
-    // Counted in the edit area's own bytes, which spares a copy of the text.
-    const auto* data = reinterpret_cast<const char*>(
-        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    const auto length = static_cast<std::size_t>(
-        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const DocumentCounts counts = CountDocument(std::string_view(data ? data : "", data ? length : 0));
+    DocumentCounts counts;
+    if (const DocumentCounts* loaded = LoadedCountsHeld()) {
+        counts = *loaded;
+    } else {
+        // Counted in the edit area's own bytes, which spares a copy of the text.
+        const auto* data = reinterpret_cast<const char*>(
+            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        const auto length = static_cast<std::size_t>(
+            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        counts = CountDocument(std::string_view(data ? data : "", data ? length : 0));
+    }
     m_countsStatus->setText(QString::fromUtf8(kCountsText)
                                 .arg(counts.hanzi)
                                 .arg(counts.characters - counts.hanzi - counts.lineEndChars)
@@ -517,13 +544,28 @@ void MainWindow::ShowCounts() {
 }
 
 void MainWindow::ShowLineEnds() {
-    // The edit area's own bytes: its line ends are the document's, and
-    // reading them in place spares a copy of the whole text.
-    const auto* data = reinterpret_cast<const char*>(
-        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    const auto length = static_cast<std::size_t>(
-        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const LineEnds ends = DetectLineEnds(std::string_view(data ? data : "", data ? length : 0));
+    LineEnds ends = LineEnds::None;
+    if (const DocumentCounts* loaded = LoadedCountsHeld()) {
+        const Pos crs = loaded->lineEnds - loaded->crLfs - loaded->lineFeeds;
+        const int kinds = (loaded->crLfs > 0) + (loaded->lineFeeds > 0) + (crs > 0);
+        if (kinds > 1) {
+            ends = LineEnds::Mixed;
+        } else if (loaded->crLfs > 0) {
+            ends = LineEnds::CrLf;
+        } else if (loaded->lineFeeds > 0) {
+            ends = LineEnds::Lf;
+        } else if (crs > 0) {
+            ends = LineEnds::Cr;
+        }
+    } else {
+        // The edit area's own bytes: its line ends are the document's, and
+        // reading them in place spares a copy of the whole text.
+        const auto* data = reinterpret_cast<const char*>(
+            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        const auto length = static_cast<std::size_t>(
+            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        ends = DetectLineEnds(std::string_view(data ? data : "", data ? length : 0));
+    }
     const char* name = LineEndsName(ends);
     if (ends == LineEnds::None) name = kNoLineEnds;
     if (ends == LineEnds::Mixed) name = kMixedLineEnds;

@@ -104,6 +104,7 @@ private:
     void SetCaption(const std::string& caption) override;
     void AddRecentFile(const std::string& path) override;
     void ShowEncoding(FileEncoding encoding) override;
+    void ShowLoadedCounts(const DocumentCounts& counts) override;
 
     void BuildMenu();
     void BindEditorCommands();
@@ -114,6 +115,9 @@ private:
     void ShowLineEnds();
     void ShowPosition();
     void ShowCounts();
+    // The counts of a load while they still hold: the loaded text is still
+    // the edit area's, unchanged. Else null, and they are forgotten.
+    const DocumentCounts* LoadedCountsHeld();
     // The window's place, size, maximised state and word wrap of the last
     // run, kept beside the recent files.
     void RestoreWindowState();
@@ -128,6 +132,11 @@ private:
     QLabel* m_positionStatus = nullptr;
     QLabel* m_countsStatus = nullptr;
     QTimer* m_positionTimer = nullptr;
+    // Counted while a large file loaded, which spares reading its whole text
+    // again on the interface thread; kept for the document loaded.
+    std::optional<DocumentCounts> m_loadedCounts;
+    long m_loadedDocument = 0;
+    bool m_countsJustLoaded = false;
     FileCommands m_fileCommands;
     RecentFiles m_recentFiles;
     ToolWindows m_toolWindows;

@@ -36,11 +36,28 @@ DocumentCounts CountDocument(std::string_view utf8) {
                     ++counts.characters;
                     ++counts.utf16Units;
                     ++counts.lineEndChars;
+                    ++counts.crLfs;
                     ++i;
+                } else if (lead == '\n') {
+                    ++counts.lineFeeds;
                 }
                 ++counts.lineEnds;
             }
             ++i;
+            continue;
+        }
+        // Most of a Chinese text: a whole three-byte sequence, decided
+        // without the general walk below.
+        if (lead >= 0xE0 && lead < 0xF0 && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 &&
+            (bytes[i + 2] & 0xC0) == 0x80) {
+            const char32_t code = (char32_t(lead & 0x0F) << 12) | (char32_t(bytes[i + 1] & 0x3F) << 6) |
+                                  char32_t(bytes[i + 2] & 0x3F);
+            ++counts.utf16Units;
+            if ((code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && IsHanzi(code)) ||
+                (code >= 0x3400 && code <= 0x4DBF) || code == 0x3007) {
+                ++counts.hanzi;
+            }
+            i += 3;
             continue;
         }
         int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -56,6 +73,25 @@ DocumentCounts CountDocument(std::string_view utf8) {
         i += static_cast<std::size_t>(length);
     }
     return counts;
+}
+
+void PieceCounter::Add(std::string_view utf8) {
+    if (utf8.empty()) return;
+    const DocumentCounts piece = CountDocument(utf8);
+    m_counts.characters += piece.characters;
+    m_counts.hanzi += piece.hanzi;
+    m_counts.lineEnds += piece.lineEnds;
+    m_counts.lineEndChars += piece.lineEndChars;
+    m_counts.utf16Units += piece.utf16Units;
+    m_counts.crLfs += piece.crLfs;
+    m_counts.lineFeeds += piece.lineFeeds;
+    if (m_endsInCr && utf8.front() == '\n') {
+        // Counted as a lone CR and a lone LF, the two are one CR LF.
+        --m_counts.lineEnds;
+        --m_counts.lineFeeds;
+        ++m_counts.crLfs;
+    }
+    m_endsInCr = utf8.back() == '\r';
 }
 
 }  // namespace scribbet

@@ -12,6 +12,8 @@ struct DocumentCounts {
     Pos lineEnds = 0;       // CR LF, a lone CR or a lone LF, each one
     Pos lineEndChars = 0;   // the CR and LF characters
     Pos utf16Units = 0;     // the text's length in UTF-16 code units
+    Pos crLfs = 0;          // the line ends that are CR LF
+    Pos lineFeeds = 0;      // the line ends that are a lone LF
 };
 
 // Whether a code point is a 汉字 as both the status bar and "字数统计" count
@@ -24,5 +26,18 @@ struct DocumentCounts {
 // Counts UTF-8 text in one pass without copying it. A byte that starts no
 // valid sequence counts as one character, as the edit area shows it.
 [[nodiscard]] DocumentCounts CountDocument(std::string_view utf8);
+
+// Counts a text given piece by piece, as a file is loaded, to the figures
+// CountDocument gives for the whole: a CR ending one piece and an LF
+// starting the next are one line end. Pieces must not cut a character.
+class PieceCounter {
+public:
+    void Add(std::string_view utf8);
+    [[nodiscard]] const DocumentCounts& Counts() const { return m_counts; }
+
+private:
+    DocumentCounts m_counts;
+    bool m_endsInCr = false;
+};
 
 }  // namespace scribbet

@@ -96,6 +96,70 @@ TEST_F(LargeFileTest, LoadedInPiecesEditedUndoneAndSavedGivesTheSameBytes) {
     }
 }
 
+// A file of `unit` (a python string literal) written `times` over by python.
+void WriteRepeated(const QString& path, const char* encoding, const char* unit, int times) {
+    const std::string command = std::string("python3 -c \"import sys\n"
+                                            "open(sys.argv[1], 'wb').write((") +
+                                unit + " * int(sys.argv[2])).encode(sys.argv[3]))\" '" +
+                                path.toStdString() + "' " + std::to_string(times) + " " + encoding;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST_F(LargeFileTest, StatusBarOfAFileLoadedInPiecesIsThatOfTheWholeFile) {
+    struct Case {
+        const char* encoding;
+        const char* unit;
+    };
+    // Pieces of 16 and 17 bytes against units of other lengths cut the text
+    // everywhere: between CR and LF, after a lone CR, before a lone LF.
+    const Case cases[] = {
+        {"gbk", "'\\u4e2d\\u6587abc\\r\\n'"},
+        {"gb18030", "'\\u7532\\r\\n\\u4e59\\n\\u4e19\\r\\u4e01\\U00020000'"},
+        {"utf-8", "'line \\u00e9\\U00020000\\n'"},
+        {"gbk", "'\\u3007x\\r'"},
+        {"gbk", "'\\u6c49\\u5b57 no line end '"},
+    };
+    const auto shown = [this] {
+        return (window().LineEndsStatus().text() + QStringLiteral(" | ") + window().CountsStatus().text())
+            .toStdString();
+    };
+    for (const Case& c : cases) {
+        WriteRepeated(Path("big.txt"), c.encoding, c.unit, 1001);
+        window().Commands().SetStreaming(Pos{1} << 40, 4099);
+        OpenWithKeys("big.txt");
+        const std::string whole = shown();
+        ASSERT_FALSE(window().CountsStatus().text().isEmpty());
+        for (const Pos pieceBytes : {16, 17, 4099}) {
+            window().Commands().SetStreaming(0, pieceBytes);
+            OpenWithKeys("big.txt");
+            EXPECT_EQ(shown(), whole) << c.unit << " in pieces of " << pieceBytes;
+        }
+        // Once the view has caught up with the new text the figures stay.
+        QTest::qWait(400);
+        EXPECT_EQ(shown(), whole) << c.unit;
+    }
+
+    // Typing into the loaded text counts it again, as into a text read whole;
+    // undoing the typing gives the loaded figures back.
+    WriteRepeated(Path("big.txt"), "gbk", "'\\u7532\\r\\n\\u4e59\\n'", 1001);
+    window().Commands().SetStreaming(Pos{1} << 40, 4099);
+    OpenWithKeys("big.txt");
+    const std::string loaded = shown();
+    Press(Qt::Key_End);
+    Type("x\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != loaded; }, 3000));
+    const std::string typed = shown();
+    window().Commands().SetStreaming(0, 17);
+    prompts.answers.push_back(Answer::No);  // the typing is not saved
+    OpenWithKeys("big.txt");
+    EXPECT_EQ(shown(), loaded);
+    Press(Qt::Key_End);
+    Type("x\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == typed; }, 3000)) << shown();
+    Press(Qt::Key_Z);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == loaded; }, 3000)) << shown();
+}
+
 TEST_F(LargeFileTest, CancelledLoadKeepsTheOldDocument) {
     WriteWithPython(Path("big.txt"), "gb18030", 60000);
     Type("old");

@@ -40,6 +40,39 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"BrokenBytes", "\xE4\xB8" "a\x80", 4, 0, 0, 0, 4}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
+// Every way of cutting texts of line ends, 汉字 and broken bytes into
+// pieces on character boundaries gives the whole text's counts.
+TEST(PieceCounterTest, PiecesCountAsTheWholeText) {
+    const std::string texts[] = {"a\r\nb\rc\nd\r\n", "\r\r\n\n\r", "中\r\n文\n\r汉𠀀\r", "\xE4\xB8" "a\x80\r\n",
+                                 "", "no line end"};
+    const auto same = [](const DocumentCounts& a, const DocumentCounts& b) {
+        return a.characters == b.characters && a.hanzi == b.hanzi && a.lineEnds == b.lineEnds &&
+               a.lineEndChars == b.lineEndChars && a.utf16Units == b.utf16Units &&
+               a.crLfs == b.crLfs && a.lineFeeds == b.lineFeeds;
+    };
+    for (const std::string& text : texts) {
+        const DocumentCounts whole = CountDocument(text);
+        // Every pair of cuts before a byte that starts no sequence's tail.
+        const auto boundary = [&](std::size_t at) {
+            return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        };
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                if (!boundary(first) || !boundary(second)) continue;
+                PieceCounter counter;
+                counter.Add(std::string_view(text).substr(0, first));
+                counter.Add(std::string_view(text).substr(first, second - first));
+                counter.Add(std::string_view(text).substr(second));
+                EXPECT_TRUE(same(counter.Counts(), whole)) << text << " cut at " << first << ", " << second;
+            }
+        }
+    }
+    // The kinds of line end, which the status bar names from them.
+    const DocumentCounts kinds = CountDocument("a\r\nb\rc\nd\r\n");
+    EXPECT_EQ(kinds.crLfs, 2);
+    EXPECT_EQ(kinds.lineFeeds, 1);
+}
+
 struct HanziCase {
     char32_t code;
     bool hanzi;
