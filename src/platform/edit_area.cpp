@@ -24,21 +24,23 @@
 #include "core/file_encoding.h"
 #include "platform/qt_clipboard.h"
 
-namespace scribbet {
-
-// Scintilla's interface of a document being filled (ILoader), which
-// QScintilla does not install. A loader belongs to no view, so it may be
-// filled on any thread. Outside the unnamed namespace: the compiler must not
-// conclude that nothing implements it.
-class SciLoader {
+// Scintilla's interface of a document being filled, which QScintilla does
+// not install: declared here as Scintilla declares it, in the global
+// namespace and under its own name, so that it is the very type the library's
+// documents implement (a type of another name would be a different class to
+// the language and to the sanitizers). A loader belongs to no view, so it may
+// be filled on any thread.
+class ILoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
 
 protected:
-    ~SciLoader() = default;
+    ~ILoader() = default;
 };
+
+namespace scribbet {
 
 namespace {
 
@@ -81,7 +83,7 @@ constexpr Pos kReadPiece = Pos{1} << 20;
 // A text being loaded into a Scintilla document of its own.
 class ScintillaLoad final : public TextLoad {
 public:
-    explicit ScintillaLoad(SciLoader* loader) : m_loader(loader) {}
+    explicit ScintillaLoad(ILoader* loader) : m_loader(loader) {}
     ~ScintillaLoad() override {
         if (m_loader != nullptr) m_loader->Release();
     }
@@ -106,7 +108,7 @@ public:
     }
 
 private:
-    SciLoader* m_loader;
+    ILoader* m_loader;
 };
 
 // Reads a text in place, as UTF-8 pieces that end at character starts,
@@ -389,7 +391,7 @@ std::shared_ptr<TextLoad> EditArea::BeginLoad(Pos utf8Size) {
     if (utf8Size >= kLargeDocumentBytes) options |= SC_DOCUMENTOPTION_TEXT_LARGE;
     // The room for the whole text is made at once: growing it piece by piece
     // would copy it again and again, and hold two copies while it does.
-    auto* loader = reinterpret_cast<SciLoader*>(
+    auto* loader = reinterpret_cast<ILoader*>(
         Call(SCI_CREATELOADER, static_cast<unsigned long>(std::max<Pos>(utf8Size, 0)), options));
     if (loader == nullptr) return nullptr;
     return std::make_shared<ScintillaLoad>(loader);

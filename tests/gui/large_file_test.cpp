@@ -212,7 +212,7 @@ TEST_F(LargeFileTest, FileTooLargeForMemoryIsRefusedWithTheReason) {
 TEST(EditAreaFind, FindsWhatTheCodePageSearchFinds) {
     // 中 D6 D0, 文 CE C4; 丂 81 40 has the trail byte '@', 侫 81 61 the trail
     // byte 'a', which case folding matches with 'A' (81 41, 丄).
-    const AnsiText text = "ab\xD6\xD0\xCE\xC4" "Ab\r\n\x81\x61x\x81\x41\xD6\xD0aB\xCE\xC4\x81\x40!";
+    const AnsiText text = "ab\xD6\xD0\xCE\xC4" "Ab\r\n\x81\x61x\x81\x41\xD6\xD0" "aB\xCE\xC4\x81\x40!";
     const std::vector<AnsiText> sought = {"ab", "AB", "\xD6\xD0", "\xCE\xC4" "a", "\r\n",
                                           "\x81\x61", "\x81\x41", "x", "!", "missing"};
     EditArea edit;
