@@ -528,6 +528,19 @@ struct ShortcutCase {
     std::function<void(MenuShortcuts&)> check;
 };
 
+// "abab" with "ab" stored as the search, as the user stores it: typed in
+// the find window and found once; then the caret at `caret`.
+void StoreSearchForAb(MenuShortcuts& t, Pos caret) {
+    t.Type("abab");
+    t.Trigger("search.find");
+    QWidget* find = WindowTitled("搜寻");
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find->findChild<QLineEdit*>("findText"), "ab");
+    QTest::mouseClick(find->findChild<QPushButton*>("findNext"), Qt::LeftButton);
+    find->close();
+    t.edit().SetSelection(caret, 0);
+}
+
 const std::vector<ShortcutCase>& ShortcutCases() {
     using T = MenuShortcuts;
     static const std::vector<ShortcutCase> cases = {
@@ -612,34 +625,12 @@ const std::vector<ShortcutCase>& ShortcutCases() {
          }},
         {"search.find", [](T&) {}, [](T&) { EXPECT_NE(WindowTitled("搜寻"), nullptr); }},
         {"search.previous",
-         [](T& t) {
-             auto& f = t;
-             f.Type("abab");
-             f.Trigger("search.find");
-             QWidget* find = WindowTitled("搜寻");
-             ASSERT_NE(find, nullptr);
-             QTest::keyClicks(find->findChild<QLineEdit*>("findText"), "ab");
-             auto* next = find->findChild<QPushButton*>("findNext");
-             QTest::mouseClick(next, Qt::LeftButton);
-             find->close();
-             f.edit().SetSelection(4, 0);
-         },
+         [](T& t) { StoreSearchForAb(t, 4); },
          [](T& t) {
              EXPECT_EQ(t.edit().GetSelection(), (Selection{2, 2}));
          }},
         {"search.next",
-         [](T& t) {
-             auto& f = t;
-             f.Type("abab");
-             f.Trigger("search.find");
-             QWidget* find = WindowTitled("搜寻");
-             ASSERT_NE(find, nullptr);
-             QTest::keyClicks(find->findChild<QLineEdit*>("findText"), "ab");
-             auto* next = find->findChild<QPushButton*>("findNext");
-             QTest::mouseClick(next, Qt::LeftButton);
-             find->close();
-             f.edit().SetSelection(1, 0);
-         },
+         [](T& t) { StoreSearchForAb(t, 1); },
          [](T& t) {
              EXPECT_EQ(t.edit().GetSelection(), (Selection{2, 2}));
          }},
