@@ -218,19 +218,23 @@ TEST_P(KeepTheFileTest, ASymbolicLinkStaysALinkToTheSameFile) {
 }
 
 TEST_P(KeepTheFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    // The unprivileged user's temporary folder is shared with the tests that
+    // run beside this one: a name of this test's own tells its backups apart.
+    const std::string name = dir.filename().string() + ".txt";
+    const std::string path = Path("locked/" + name);
     fs::create_directory(dir / "locked");
-    Put(Path("locked/a.txt"), "old bytes");
+    Put(path, "old bytes");
     AsUnprivilegedUser(dir, [&] {
         ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
-        const Identity before = IdentityOf(Path("locked/a.txt"));
-        ASSERT_TRUE(GetParam().write(files, Path("locked/a.txt"), "new"));
-        EXPECT_EQ(Get(Path("locked/a.txt")), "new");
-        EXPECT_EQ(IdentityOf(Path("locked/a.txt")), before);
+        const Identity before = IdentityOf(path);
+        ASSERT_TRUE(GetParam().write(files, path, "new"));
+        EXPECT_EQ(Get(path), "new");
+        EXPECT_EQ(IdentityOf(path), before);
         // The backup went to the user's temporary folder and is gone again.
         const std::optional<std::string> temp = files.PrivateTempFolder();
         ASSERT_TRUE(temp.has_value());
         for (const auto& entry : fs::directory_iterator(*temp)) {
-            EXPECT_EQ(entry.path().filename().string().rfind("a.txt~", 0), std::string::npos)
+            EXPECT_EQ(entry.path().filename().string().rfind(name + "~", 0), std::string::npos)
                 << entry.path();
         }
         // A file that is not there yet cannot be made in such a folder.
