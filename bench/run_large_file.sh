@@ -20,9 +20,13 @@ fi
 flock /tmp/scribbet-build.lock cmake --build "$BUILD" -j2 --target bench_large_file scribbet >/dev/null
 
 # The text comes from python's GBK codec, not from the editor's own writer:
-# short CR LF lines of common hanzi, ASCII words and numbers.
-FILE="$WORK/large.txt"
-python3 - "$FILE" "$MB" <<'PY'
+# short CR LF lines of common hanzi, ASCII words and numbers. It is made
+# once per size and kept in SCRIBBET_BENCH_DATA (the temporary folder unless
+# set): a gigabyte takes minutes to make.
+DATA="${SCRIBBET_BENCH_DATA:-${TMPDIR:-/tmp}}"
+FILE="$DATA/scribbet-large-$MB.txt"
+if [ ! -s "$FILE" ]; then
+  python3 - "$FILE.part" "$MB" <<'PY'
 import random, sys
 path, mb = sys.argv[1], int(sys.argv[2])
 random.seed(7)
@@ -40,6 +44,8 @@ while size < target:
 with open(path, "wb") as f:
     f.write(b"".join(out))
 PY
+  mv "$FILE.part" "$FILE"
+fi
 SIZE=$(stat -c %s "$FILE")
 # The measurement takes both build slots, so that no build runs beside it.
 exec 7>>/tmp/scribbet-build.lock 6>>/tmp/scribbet-build2.lock
