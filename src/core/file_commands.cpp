@@ -259,9 +259,6 @@ FileCommands::StreamLoad FileCommands::LoadInPieces(const std::string& path,
     if (!reader->Read(kDetectionBytes, head)) return StreamLoad::Failed;
     const bool whole = static_cast<Pos>(head.size()) < kDetectionBytes;
     FileEncoding encoding = DetectHeadEncoding(head, whole);
-    if (encoding == FileEncoding::Utf16Le || encoding == FileEncoding::Utf16Be) {
-        return StreamLoad::Whole;
-    }
     bool watchForUtf8 = encoding == FileEncoding::Ansi && !whole && IsPlainAscii(head);
     const Pos utf8Size = EstimateUtf8Size(head, encoding, std::max<Pos>(size, head.size()));
     head = ByteBuffer();

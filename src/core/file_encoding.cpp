@@ -87,8 +87,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// UTF-16 code units (after the byte-order mark) to UTF-8; nothing for an odd
-// length or a surrogate without its partner, which could not be written back.
+}  // namespace
+
 std::optional<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian) {
     if (units.size() % 2 != 0) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(units.data());
@@ -112,8 +112,7 @@ std::optional<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian) {
     return out;
 }
 
-// Whether Utf16ToUtf8 would succeed, without building the text.
-bool Utf16Valid(std::string_view units, bool bigEndian) {
+bool IsValidUtf16(std::string_view units, bool bigEndian) {
     if (units.size() % 2 != 0) return false;
     const auto* p = reinterpret_cast<const unsigned char*>(units.data());
     // The high byte of each unit: a surrogate's is D8..DF.
@@ -128,6 +127,8 @@ bool Utf16Valid(std::string_view units, bool bigEndian) {
     }
     return true;
 }
+
+namespace {
 
 void AppendUnit(std::string& out, char32_t unit, bool bigEndian) {
     const char high = static_cast<char>(unit >> 8);
@@ -210,7 +211,7 @@ FileEncoding DetectEncoding(std::string_view bytes) {
     }
     if (StartsWith(bytes, kUtf16LeBom) || StartsWith(bytes, kUtf16BeBom)) {
         const bool bigEndian = StartsWith(bytes, kUtf16BeBom);
-        if (Utf16Valid(bytes.substr(2), bigEndian)) {
+        if (IsValidUtf16(bytes.substr(2), bigEndian)) {
             return bigEndian ? FileEncoding::Utf16Be : FileEncoding::Utf16Le;
         }
         return FileEncoding::Ansi;

@@ -69,6 +69,12 @@ struct DecodedFile {
 [[nodiscard]] std::optional<std::string> FileToUtf8(std::string_view bytes,
                                                     FileEncoding encoding);
 
+// UTF-16 code units (after the byte-order mark) as UTF-8; nothing for an odd
+// length or a surrogate without its partner, which could not be written back.
+[[nodiscard]] std::optional<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian);
+// Whether Utf16ToUtf8 would succeed, without building the text.
+[[nodiscard]] bool IsValidUtf16(std::string_view units, bool bigEndian);
+
 // Whether UTF-8 holds one of the private code points that stand for bytes
 // that decode to no character (F3 B0..B7 starts them): such a text is no
 // faithful picture of its characters in the code page.

@@ -1,7 +1,12 @@
 #include "core/file_stream.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "core/code_page.h"
 #include "core/text_evidence.h"
@@ -58,6 +63,29 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     return length > continuations + 1 ? at - 1 : bytes.size();
 }
 
+// Where UTF-16 code units may be cut: after a whole unit that is not the
+// first half of a surrogate pair. `bytes` start at a unit.
+[[nodiscard]] std::size_t Utf16PieceEnd(std::string_view bytes, bool bigEndian) {
+    std::size_t at = bytes.size() & ~std::size_t{1};
+    if (at >= 2) {
+        const unsigned char high = Byte(bytes, bigEndian ? at - 2 : at - 1);
+        if (high >= 0xD8 && high <= 0xDB) at -= 2;
+    }
+    return at;
+}
+
+// The first unit (its offset) that ends the text, U+0000 or U+001A; the
+// units' size when none does.
+[[nodiscard]] std::size_t Utf16Stop(std::string_view units, bool bigEndian) {
+    const std::size_t low = bigEndian ? 1 : 0;
+    const std::size_t size = units.size() & ~std::size_t{1};
+    for (std::size_t at = 0; at < size; at += 2) {
+        const unsigned char value = Byte(units, at + low);
+        if ((value == 0x00 || value == 0x1A) && Byte(units, at + 1 - low) == 0) return at;
+    }
+    return size;
+}
+
 [[nodiscard]] bool HasByte(std::string_view bytes, char byte) {
     return !bytes.empty() && std::memchr(bytes.data(), byte, bytes.size()) != nullptr;
 }
@@ -107,6 +135,101 @@ private:
     bool m_atEnd = false;
 };
 
+// Counts the converted pieces and appends them to the load on a thread of
+// its own while the next piece is read and converted, so that a large file
+// loads in about the time of the slower half. Only a few pieces wait at a
+// time: the load holds no more than a few MB beside the document.
+class LoadingStage {
+public:
+    explicit LoadingStage(TextLoad& load) : m_load(load), m_thread([this] { Run(); }) {}
+    ~LoadingStage() { Close(); }
+    LoadingStage(const LoadingStage&) = delete;
+    LoadingStage& operator=(const LoadingStage&) = delete;
+
+    // Hands on the next piece; false once the load could not take one.
+    // Small pieces are gathered first: each hand-over costs a wake-up.
+    bool Append(std::string utf8) {
+        if (m_gathered.empty()) {
+            m_gathered = std::move(utf8);
+        } else {
+            m_gathered.append(utf8);
+        }
+        if (m_gathered.size() < kHandOverBytes) return !Failed();
+        return HandOver();
+    }
+    // Waits until every piece is in the load; false when one did not fit.
+    bool Finish() {
+        if (!m_gathered.empty()) HandOver();
+        Close();
+        return !m_failed;
+    }
+    // The figures of every piece appended, after Finish.
+    [[nodiscard]] const DocumentCounts& Counts() const { return m_counter.Counts(); }
+
+private:
+    static constexpr std::size_t kWaitingPieces = 3;
+    static constexpr std::size_t kHandOverBytes = std::size_t{256} << 10;
+
+    bool HandOver() {
+        std::string utf8 = std::move(m_gathered);
+        m_gathered = std::string();
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_room.wait(hold, [this] { return m_waiting.size() < kWaitingPieces || m_failed; });
+        if (m_failed) return false;
+        m_waiting.push_back(std::move(utf8));
+        hold.unlock();
+        m_arrived.notify_one();
+        return true;
+    }
+    bool Failed() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_failed;
+    }
+    void Close() {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_closed = true;
+        }
+        m_arrived.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void Run() {
+        for (;;) {
+            std::string piece;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_arrived.wait(hold, [this] { return !m_waiting.empty() || m_closed; });
+                if (m_waiting.empty()) return;
+                piece = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            m_room.notify_one();
+            m_counter.Add(piece);
+            if (!m_load.Append(piece)) {
+                {
+                    std::lock_guard<std::mutex> hold(m_lock);
+                    m_failed = true;
+                    m_waiting.clear();
+                }
+                m_room.notify_one();
+                return;
+            }
+        }
+    }
+
+    TextLoad& m_load;
+    std::mutex m_lock;
+    std::condition_variable m_arrived;
+    std::condition_variable m_room;
+    std::deque<std::string> m_waiting;
+    bool m_closed = false;
+    bool m_failed = false;
+    PieceCounter m_counter;
+    std::string m_gathered;  // small pieces not yet handed over
+    // Last, so that it starts once everything it uses is there.
+    std::thread m_thread;
+};
+
 StreamedFile Outcome(StreamedFile::Outcome outcome, FileEncoding encoding = FileEncoding::Ansi) {
     StreamedFile result;
     result.outcome = outcome;
@@ -114,15 +237,22 @@ StreamedFile Outcome(StreamedFile::Outcome outcome, FileEncoding encoding = File
     return result;
 }
 
+// The text of code-page bytes by the loading rule: most pieces hold neither
+// stop byte and are taken as they are.
+[[nodiscard]] std::string_view AnsiTextOf(std::string_view piece) {
+    if (!HasByte(piece, '\0') && !HasByte(piece, '\x1A')) return piece;
+    return piece.substr(0, ReadTextFile(piece).size());
+}
+
 StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, TextLoad& load,
                         Progress& progress) {
     PieceReader pieces(reader, pieceBytes);
+    LoadingStage stage(load);
     // Plain ASCII so far could still be the start of UTF-8 text.
     bool maybeUtf8 = watchForUtf8;
     bool stopped = false;
     TextCut cut;
     Pos shown = 0;
-    PieceCounter counter;
     const auto end = [pieceBytes](std::string_view bytes) {
         std::size_t at = AnsiPieceEnd(bytes);
         // Bytes with no place to cut are carried on, but not without end.
@@ -144,7 +274,7 @@ StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, T
             }
         }
         if (stopped) continue;
-        const AnsiText text = ReadTextFile(piece);
+        const std::string_view text = AnsiTextOf(piece);
         if (text.size() < piece.size()) {
             stopped = true;
             const std::size_t at = text.size();
@@ -152,14 +282,13 @@ StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, T
                                                : piece[at];
         }
         shown += static_cast<Pos>(text.size());
-        const std::string utf8 = DecodeAnsi(text);
-        counter.Add(utf8);
-        if (!load.Append(utf8)) return Outcome(StreamedFile::Outcome::NoRoom);
+        if (!stage.Append(DecodeAnsi(text))) return Outcome(StreamedFile::Outcome::NoRoom);
         // Once the text has ended only a UTF-8 watch needs the rest.
         if (stopped && !maybeUtf8) break;
     }
+    if (!stage.Finish()) return Outcome(StreamedFile::Outcome::NoRoom);
     StreamedFile result = Outcome(StreamedFile::Outcome::Loaded);
-    result.counts = counter.Counts();
+    result.counts = stage.Counts();
     if (stopped) {
         cut.shown = shown;
         cut.notShown = std::max(pieces.Read(), reader.Size()) - shown;
@@ -168,14 +297,20 @@ StreamedFile StreamAnsi(FileReader& reader, bool watchForUtf8, Pos pieceBytes, T
     return result;
 }
 
+// Whether converted text comes back from the code page as the same
+// characters, as the document must hold them.
+[[nodiscard]] bool KeepsItsCharacters(std::string_view utf8) {
+    return !HasUndecodable(utf8) && DecodeAnsi(EncodeAnsi(utf8)) == utf8;
+}
+
 StreamedFile StreamUtf8(FileReader& reader, FileEncoding encoding, Pos pieceBytes, TextLoad& load,
                         Progress& progress) {
     const auto wrong = Outcome(StreamedFile::Outcome::OtherEncoding, FileEncoding::Ansi);
     PieceReader pieces(reader, pieceBytes);
+    LoadingStage stage(load);
     bool first = true;
     bool stopped = false;
     Pos shown = 0;
-    PieceCounter counter;
     while (!pieces.AtEnd()) {
         if (progress.StopRequested()) return Outcome(StreamedFile::Outcome::Stopped);
         std::string_view piece;
@@ -199,14 +334,13 @@ StreamedFile StreamUtf8(FileReader& reader, FileEncoding encoding, Pos pieceByte
             text = text.substr(0, stop);
             stopped = true;
         }
-        // The text must come back from the code page as the same characters.
-        if (HasUndecodable(text) || DecodeAnsi(EncodeAnsi(text)) != text) return wrong;
+        if (!KeepsItsCharacters(text)) return wrong;
         shown += static_cast<Pos>(text.size());
-        counter.Add(text);
-        if (!load.Append(text)) return Outcome(StreamedFile::Outcome::NoRoom);
+        if (!stage.Append(std::string(text))) return Outcome(StreamedFile::Outcome::NoRoom);
     }
+    if (!stage.Finish()) return Outcome(StreamedFile::Outcome::NoRoom);
     StreamedFile result = Outcome(StreamedFile::Outcome::Loaded, encoding);
-    result.counts = counter.Counts();
+    result.counts = stage.Counts();
     if (stopped) {
         TextCut cut;
         cut.shown = shown;
@@ -217,11 +351,54 @@ StreamedFile StreamUtf8(FileReader& reader, FileEncoding encoding, Pos pieceByte
     return result;
 }
 
+StreamedFile StreamUtf16(FileReader& reader, FileEncoding encoding, Pos pieceBytes, TextLoad& load,
+                         Progress& progress) {
+    const auto wrong = Outcome(StreamedFile::Outcome::OtherEncoding, FileEncoding::Ansi);
+    const bool bigEndian = encoding == FileEncoding::Utf16Be;
+    PieceReader pieces(reader, pieceBytes);
+    LoadingStage stage(load);
+    bool first = true;
+    std::optional<TextCut> cut;
+    Pos shown = 0;
+    const auto end = [bigEndian](std::string_view bytes) { return Utf16PieceEnd(bytes, bigEndian); };
+    while (!pieces.AtEnd()) {
+        if (progress.StopRequested()) return Outcome(StreamedFile::Outcome::Stopped);
+        std::string_view piece;
+        if (!pieces.Next(piece, end)) return Outcome(StreamedFile::Outcome::Unreadable);
+        progress.Report(pieces.Fraction());
+        if (first) {
+            first = false;
+            if (piece.substr(0, 2) != (bigEndian ? "\xFE\xFF" : "\xFF\xFE")) return wrong;
+            piece.remove_prefix(2);
+            shown = 2;
+        }
+        // The whole file must be paired UTF-16 units, also after a stop.
+        if (!IsValidUtf16(piece, bigEndian)) return wrong;
+        if (cut) continue;
+        const std::size_t stop = Utf16Stop(piece, bigEndian);
+        std::optional<std::string> text = Utf16ToUtf8(piece.substr(0, stop), bigEndian);
+        if (!text || !KeepsItsCharacters(*text)) return wrong;
+        shown += static_cast<Pos>(stop);
+        if (stop < piece.size()) {
+            cut = TextCut{shown, 0, piece[stop + (bigEndian ? 1 : 0)]};
+        }
+        if (!stage.Append(std::move(*text))) return Outcome(StreamedFile::Outcome::NoRoom);
+    }
+    if (!stage.Finish()) return Outcome(StreamedFile::Outcome::NoRoom);
+    StreamedFile result = Outcome(StreamedFile::Outcome::Loaded, encoding);
+    result.counts = stage.Counts();
+    if (cut) {
+        cut->notShown = std::max(pieces.Read(), reader.Size()) - shown;
+        result.cut = cut;
+    }
+    return result;
+}
+
 }  // namespace
 
 FileEncoding DetectHeadEncoding(std::string_view head, bool wholeFile) {
     if (wholeFile) return DetectEncoding(head);
-    // UTF-16 is decided on the whole file, which is read whole.
+    // UTF-16 is confirmed by every piece as it is read.
     if (head.substr(0, 2) == "\xFF\xFE") return FileEncoding::Utf16Le;
     if (head.substr(0, 2) == "\xFE\xFF") return FileEncoding::Utf16Be;
     return DetectEncoding(head.substr(0, Utf8PieceEnd(head)));
@@ -235,6 +412,13 @@ Pos EstimateUtf8Size(std::string_view head, FileEncoding encoding, Pos fileSize)
         std::size_t end = AnsiPieceEnd(head);
         if (end == 0) end = head.size();
         ratio = static_cast<double>(DecodeAnsi(head.substr(0, end)).size()) / static_cast<double>(end);
+    } else if ((encoding == FileEncoding::Utf16Le || encoding == FileEncoding::Utf16Be) &&
+               head.size() > 2) {
+        const bool bigEndian = encoding == FileEncoding::Utf16Be;
+        const std::string_view units = head.substr(2, Utf16PieceEnd(head.substr(2), bigEndian));
+        if (const std::optional<std::string> utf8 = Utf16ToUtf8(units, bigEndian); utf8 && !units.empty()) {
+            ratio = static_cast<double>(utf8->size()) / static_cast<double>(units.size());
+        }
     }
     // A few percent over the head's measure: the rest of a large file is
     // rarely denser, and growing the room later costs a second copy.
@@ -246,6 +430,9 @@ StreamedFile StreamTextFile(FileReader& reader, FileEncoding encoding, bool watc
     pieceBytes = std::max<Pos>(pieceBytes, 16);
     if (encoding == FileEncoding::Utf8 || encoding == FileEncoding::Utf8Bom) {
         return StreamUtf8(reader, encoding, pieceBytes, load, progress);
+    }
+    if (encoding == FileEncoding::Utf16Le || encoding == FileEncoding::Utf16Be) {
+        return StreamUtf16(reader, encoding, pieceBytes, load, progress);
     }
     return StreamAnsi(reader, watchForUtf8, pieceBytes, load, progress);
 }

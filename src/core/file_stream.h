@@ -52,9 +52,9 @@ struct StreamedFile {
     DocumentCounts counts;
 };
 
-// Reads the file from its first byte as `encoding` (Ansi, Utf8 or Utf8Bom;
-// UTF-16 files are read whole) in pieces of `pieceBytes`, and appends the
-// UTF-8 of its text to `load`. With `watchForUtf8` (the file's first bytes
+// Reads the file from its first byte as `encoding` in pieces of
+// `pieceBytes`, and appends the UTF-8 of its text to `load` (from a thread
+// of its own, while the next piece is read). With `watchForUtf8` (the file's first bytes
 // were plain ASCII) an Ansi file is watched for UTF-8 text further on, as
 // DetectEncoding would find it in the whole file.
 [[nodiscard]] StreamedFile StreamTextFile(FileReader& reader, FileEncoding encoding,

@@ -48,6 +48,12 @@ std::string InstalledChinese() {
 
 std::string Gbk(const std::string& utf8) { return IconvConvert(utf8, "UTF-8", "GB18030").value_or(""); }
 
+// A UTF-16 file as iconv writes it, after the given mark.
+std::string Utf16(const std::string& utf8, const char* form, const std::string& mark) {
+    const std::optional<std::string> units = IconvConvert(utf8, "UTF-8", form);
+    return units ? mark + *units : std::string();
+}
+
 // A document that keeps the UTF-8 a load hands it, which is what the edit
 // area shows: pieces cut inside a character would still give the same
 // code-page bytes back, but through characters that are not the file's.
@@ -146,6 +152,19 @@ TEST_P(StreamedLoadTest, EveryPieceSizeGivesTheWholeFilesDocument) {
 
 const std::string kChinese = InstalledChinese();
 
+// Chinese lines with characters beyond the BMP (😀, 𠀀) after runs of one,
+// two and three units.
+std::string WithPairs() {
+    std::string text;
+    for (std::size_t at = 0; at + 40 < kChinese.size() && text.size() < 6000; at += 200) {
+        while ((static_cast<unsigned char>(kChinese[at]) & 0xC0) == 0x80) ++at;
+        std::size_t end = at + 40;
+        while ((static_cast<unsigned char>(kChinese[end]) & 0xC0) == 0x80) ++end;
+        text += "\xF0\x9F\x98\x80" + kChinese.substr(at, end - at) + "a\xF0\xA0\x80\x80" "ab\xF0\x9F\x98\x80\r\n";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, StreamedLoadTest,
     ::testing::Values(
@@ -167,7 +186,35 @@ INSTANTIATE_TEST_SUITE_P(
         // Valid for most of its length, then not UTF-8: read as the code page.
         StreamCase{"Utf8BrokenAtTheEnd", [] { return kChinese + "\xE4\xB8"; }},
         StreamCase{"Utf8WithZeroAtTheEnd", [] { return kChinese + "\0"s; }},
-        StreamCase{"Utf16", [] { return "\xFF\xFE" + IconvConvert(kChinese.substr(0, 3000), "UTF-8", "UTF-16LE").value_or(""); }},
+        StreamCase{"Utf16Le", [] { return Utf16(kChinese.substr(0, 3000), "UTF-16LE", "\xFF\xFE"); }},
+        StreamCase{"Utf16Be", [] { return Utf16(kChinese.substr(0, 3000), "UTF-16BE", "\xFE\xFF"); }},
+        // Surrogate pairs after one, two and three units, so that the
+        // pieces cut pairs and units at every place.
+        StreamCase{"Utf16LeSurrogatePairs", [] { return Utf16(WithPairs(), "UTF-16LE", "\xFF\xFE"); }},
+        StreamCase{"Utf16BeSurrogatePairs", [] { return Utf16(WithPairs(), "UTF-16BE", "\xFE\xFF"); }},
+        // Without a mark UTF-16 is no text the editor knows: code-page bytes
+        // up to the first zero byte.
+        StreamCase{"Utf16LeWithoutMark", [] { return Utf16(kChinese.substr(0, 2000), "UTF-16LE", ""); }},
+        StreamCase{"Utf16BeWithoutMark", [] { return Utf16(kChinese.substr(0, 2000), "UTF-16BE", ""); }},
+        StreamCase{"Utf16WithSubstitute",
+                   [] { return Utf16(WithPairs() + "\x1a" + WithPairs().substr(0, 4), "UTF-16LE", "\xFF\xFE"); }},
+        StreamCase{"Utf16BeWithZeroUnit",
+                   [] { return Utf16(kChinese.substr(0, 2000) + "\0"s + WithPairs(), "UTF-16BE", "\xFE\xFF"); }},
+        // Not UTF-16 after all: a lone first half at the end, an odd length,
+        // a character that stands for undecodable bytes.
+        StreamCase{"Utf16LoneSurrogateAtTheEnd",
+                   [] { return Utf16(kChinese.substr(0, 2000), "UTF-16LE", "\xFF\xFE") + "\x3D\xD8"; }},
+        StreamCase{"Utf16OddLength", [] { return Utf16(kChinese.substr(0, 2000), "UTF-16BE", "\xFE\xFF") + "x"; }},
+        StreamCase{"Utf16PrivateUndecodable",
+                   [] { return Utf16(kChinese.substr(0, 2000) + "\xF3\xB0\x80\x80", "UTF-16LE", "\xFF\xFE"); }},
+        // The mark decides at the head; a lone half past the first bytes
+        // still makes the file code-page bytes.
+        StreamCase{"Utf16BrokenBeyondTheHead",
+                   [] {
+                       std::string text;
+                       while (text.size() < static_cast<std::size_t>(kDetectionBytes)) text += kChinese;
+                       return Utf16(text, "UTF-16LE", "\xFF\xFE") + "\x00\xDC" + Utf16("abc", "UTF-16LE", "");
+                   }},
         // Plain ASCII beyond the first bytes that decide, then UTF-8 text.
         StreamCase{"AsciiHeadThenUtf8",
                    [] { return std::string(static_cast<std::size_t>(kDetectionBytes) + 7, 'a') + kChinese; }}),
