@@ -6,7 +6,8 @@
 //                                   read in 1 MB pieces, each converted from
 //                                   the code page and SCI_APPENDTEXTed, with
 //                                   change notifications and undo off.
-//   bench_large_file steps FILE     the editor's own commands on the file:
+//   bench_large_file steps FILE [SAVED]
+//                                   the editor's own commands on the file:
 //                                   open (FileCommands::OpenPath), a
 //                                   whole-text tool (upper case), save, find
 //                                   of a missing word, typing at the end.
@@ -184,7 +185,7 @@ void TypeAtEnd(EditArea& edit, const char* name) {
     std::printf("%-28s (the time above is for 5 keys)\n", "");
 }
 
-int Steps(const std::string& path) {
+int Steps(const std::string& path, const std::string& saveTo) {
     EditArea edit;
     edit.resize(800, 600);
     edit.show();
@@ -204,19 +205,29 @@ int Steps(const std::string& path) {
         Paint(edit);
     });
     edit.Undo();
-    Step("save", [&] { commands.SaveDocument(path + ".saved"); });
-    std::remove((path + ".saved").c_str());
-    // From the start forwards and from the end backwards: the whole text.
-    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
-    Step("find a missing word forward", [&] {
-        FindAndSelect(edit, prompts, FindSettings{EncodeAnsi("不在文中的词"), false},
-                      FindDirection::Forward);
-    });
-    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    Step("find a missing word backward", [&] {
-        FindAndSelect(edit, prompts, FindSettings{EncodeAnsi("不在文中的词"), true},
-                      FindDirection::Backward);
-    });
+    Step("save", [&] { commands.SaveDocument(saveTo); });
+    std::remove(saveTo.c_str());
+    // From the start forwards and from the end backwards: the whole text,
+    // with case kept and with ASCII case ignored.
+    for (const bool matchCase : {true, false}) {
+        const FindSettings missing{EncodeAnsi("不在文中的词"), matchCase};
+        edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+        Step(matchCase ? "find missing fwd, case" : "find missing fwd, no case",
+             [&] { FindAndSelect(edit, prompts, missing, FindDirection::Forward); });
+        edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        Step(matchCase ? "find missing back, case" : "find missing back, no case",
+             [&] { FindAndSelect(edit, prompts, missing, FindDirection::Backward); });
+    }
+    // An ASCII word, whose first byte is a letter either way.
+    for (const bool matchCase : {true, false}) {
+        const FindSettings missing{"Scribbex", matchCase};
+        edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+        Step(matchCase ? "find ASCII fwd, case" : "find ASCII fwd, no case",
+             [&] { FindAndSelect(edit, prompts, missing, FindDirection::Forward); });
+        edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        Step(matchCase ? "find ASCII back, case" : "find ASCII back, no case",
+             [&] { FindAndSelect(edit, prompts, missing, FindDirection::Backward); });
+    }
     std::printf("%-28s %s\n", "", prompts.last.c_str());
     TypeAtEnd(edit, "type at the end, painted");
     return 0;
@@ -244,8 +255,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "floor" && argc > 2) return Floor(argv[2]);
-    if (mode == "steps" && argc > 2) return Steps(argv[2]);
+    if (mode == "steps" && argc > 2) return Steps(argv[2], argc > 3 ? argv[3] : std::string(argv[2]) + ".saved");
     if (mode == "longline") return LongLine(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 10);
-    std::fprintf(stderr, "usage: bench_large_file floor FILE | steps FILE | longline [MB]\n");
+    std::fprintf(stderr, "usage: bench_large_file floor FILE | steps FILE [SAVED] | longline [MB]\n");
     return 2;
 }

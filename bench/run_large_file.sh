@@ -80,7 +80,20 @@ printf "scribbet FILE: open %.3f s  peak %d MB  steady %d MB\n" "$OPEN" $((PEAK 
 
 echo
 echo "== the editor's steps in one process =="
-"$BUILD/bench/bench_large_file" steps "$FILE"
+# Saved beside the work, never into the data folder, which may be shared.
+"$BUILD/bench/bench_large_file" steps "$FILE" "$WORK/saved.txt"
+
+echo
+echo "== the disk alone: cp of the file, then sync (the reference for save) =="
+sync
+CP_START=$(date +%s.%N)
+cp "$FILE" "$WORK/copy.txt"
+CP_END=$(date +%s.%N)
+sync
+SYNC_END=$(date +%s.%N)
+rm -f "$WORK/copy.txt"
+printf "cp %.3f s  sync %.3f s  together %.3f s\n" "$(echo "$CP_END - $CP_START" | bc -l)" \
+  "$(echo "$SYNC_END - $CP_END" | bc -l)" "$(echo "$SYNC_END - $CP_START" | bc -l)"
 
 echo
 echo "== typing at the end of one 10 MB line =="

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 
+#include "core/byte_search.h"
 #include "core/code_page.h"
 #include "core/file_encoding.h"
 #include "platform/qt_clipboard.h"
@@ -431,25 +432,11 @@ bool EditArea::FindAndSelectText(const AnsiText& sought, bool forward, bool igno
     // Whole characters of valid UTF-8 match only at character starts.
     const auto* data = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
     const std::string_view text(data, static_cast<std::size_t>(Utf8Length()));
-    const auto search = [&](auto... fold) -> Pos {
-        if (forward) {
-            const auto from = static_cast<std::size_t>(Call(SCI_GETSELECTIONEND));
-            const std::boyer_moore_horspool_searcher searcher(utf8.begin(), utf8.end(), fold...);
-            const auto hit = std::search(text.begin() + from, text.end(), searcher);
-            return hit == text.end() ? -1 : hit - text.begin();
-        }
-        // Backwards: the reversed text before the selection searched for
-        // the reversed word.
-        const auto before = static_cast<std::size_t>(Call(SCI_GETSELECTIONSTART));
-        const std::boyer_moore_horspool_searcher searcher(utf8.rbegin(), utf8.rend(), fold...);
-        const auto hit = std::search(text.rbegin() + static_cast<std::ptrdiff_t>(text.size() - before),
-                                     text.rend(), searcher);
-        return hit == text.rend() ? -1 : (text.rend() - hit) - static_cast<Pos>(utf8.size());
-    };
-    // Without folding the searcher keeps its fast table of byte values.
-    const Pos found = ignoreCase ? search([](char c) { return std::hash<char>()(FoldAscii(c)); },
-                                          [](char a, char b) { return FoldAscii(a) == FoldAscii(b); })
-                                 : search();
+    const std::size_t hit =
+        forward ? FindBytesForward(text, utf8, static_cast<std::size_t>(Call(SCI_GETSELECTIONEND)), ignoreCase)
+                : FindBytesBackward(text, utf8, static_cast<std::size_t>(Call(SCI_GETSELECTIONSTART)),
+                                    ignoreCase);
+    const Pos found = hit == std::string_view::npos ? -1 : static_cast<Pos>(hit);
     if (found < 0) return false;
     // The anchor at the start and the caret after the match, scrolled into view.
     Call(SCI_SETSEL, static_cast<unsigned long>(found), static_cast<long>(found + utf8.size()));
