@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/file_stream.h"
+#include "core/piece_stage.h"
 
 namespace scribbet {
 namespace {
@@ -179,17 +180,34 @@ SaveResult FileCommands::Write(const std::optional<std::string>& target, FileEnc
         saving->reader = m_document.ReadText();
         saving->writer = std::move(writer);
         const bool finished = m_runLong(kSaveCommand, [saving, encoding](Progress& progress) {
-            AnsiText piece;
-            bool first = true;
-            while (saving->appended && !progress.StopRequested() && saving->reader->Next(piece)) {
-                if (encoding == FileEncoding::Ansi) saving->beyond += CountBeyondGbk(piece);
-                saving->appended = saving->writer->Append(EncodeFilePiece(piece, encoding, first));
-                first = false;
-                progress.Report(saving->reader->Fraction());
-            }
-            // An empty text still has its encoding's byte-order mark.
-            if (first && saving->appended && !progress.StopRequested()) {
-                saving->appended = saving->writer->Append(EncodeFilePiece({}, encoding, true));
+            {
+                // The pieces are counted and written on a second thread
+                // while the next one is read from the document.
+                bool first = true;
+                PieceStage writing([saving, encoding, &first](std::string& piece) {
+                    if (encoding == FileEncoding::Ansi) {
+                        saving->beyond += CountBeyondGbk(piece);
+                        return saving->writer->Append(piece);
+                    }
+                    const bool appended = saving->writer->Append(EncodeFilePiece(piece, encoding, first));
+                    first = false;
+                    return appended;
+                });
+                AnsiText piece;
+                bool any = false;
+                bool appended = true;
+                while (appended && !progress.StopRequested() && saving->reader->Next(piece)) {
+                    any = true;
+                    appended = writing.Append(std::move(piece));
+                    piece = AnsiText();
+                    progress.Report(saving->reader->Fraction());
+                }
+                appended = writing.Finish() && appended;
+                // An empty text still has its encoding's byte-order mark.
+                if (!any && appended && !progress.StopRequested()) {
+                    appended = saving->writer->Append(EncodeFilePiece({}, encoding, true));
+                }
+                saving->appended = appended;
             }
             std::lock_guard<std::mutex> hold(saving->lock);
             saving->ended = true;

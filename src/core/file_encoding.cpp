@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define SCRIBBET_FILE_ENCODING_SSE2 1
+#else
+#define SCRIBBET_FILE_ENCODING_SSE2 0
+#endif
+
 #include "core/code_page.h"
 #include "core/file_commands.h"
 #include "core/text_evidence.h"
@@ -326,32 +333,81 @@ std::optional<ByteBuffer> EncodeFileExactly(const AnsiText& text, FileEncoding e
     return EncodeUnicode(utf8, encoding);
 }
 
-Pos CountBeyondGbk(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    auto digit = [&](std::size_t at) { return p[at] >= 0x30 && p[at] <= 0x39; };
-    auto lead = [&](std::size_t at) { return p[at] >= 0x81 && p[at] <= 0xFE; };
-    Pos count = 0;
-    for (std::size_t i = 0; i < n;) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
+namespace {
+
+// Counts the four-byte codes (lead, digit, lead, digit) that stand at
+// character starts. Such a code is the only place where a digit follows a
+// byte of 0x80 or more as its trail, so only those places are looked at;
+// whether the high byte before the digit starts a character follows from
+// the run of high bytes before it, since a byte below 0x80 always ends one.
+class BeyondGbkCounter {
+public:
+    explicit BeyondGbkCounter(std::string_view text)
+        : m_p(reinterpret_cast<const unsigned char*>(text.data())), m_n(text.size()), m_text(text) {}
+
+    // A digit at `at` after a high byte.
+    void Candidate(std::size_t at) {
+        const std::size_t lead = at - 1;
+        if (lead < m_sync) return;  // inside a code already looked at
+        std::size_t run = lead;
+        while (run > m_sync && m_p[run - 1] >= 0x80) --run;
+        if ((lead - run) % 2 != 0) {
+            m_sync = at + 1;  // the high byte is a trail: the digit stands alone
+            return;
         }
-        if (i + 3 < n && lead(i) && digit(i + 1) && lead(i + 2) && digit(i + 3)) {
+        if (lead + 3 < m_n && IsLead(lead) && IsLead(lead + 2) && IsDigit(lead + 3)) {
             // One character, unless the code reads as two undecodable pairs
             // (two private code points of four UTF-8 bytes each).
-            const std::string utf8 = DecodeAnsi(text.substr(i, 4));
+            const std::string utf8 = DecodeAnsi(m_text.substr(lead, 4));
             const auto first = static_cast<unsigned char>(utf8[0]);
             const std::size_t width = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
             if (utf8.size() == width) {
-                ++count;
-                i += 4;
-                continue;
+                ++m_count;
+                m_sync = lead + 4;
+                return;
             }
         }
-        i += 2;
+        m_sync = lead + 2;
     }
-    return count;
+    [[nodiscard]] Pos Count() const { return m_count; }
+
+private:
+    [[nodiscard]] bool IsLead(std::size_t at) const { return m_p[at] >= 0x81 && m_p[at] <= 0xFE; }
+    [[nodiscard]] bool IsDigit(std::size_t at) const { return m_p[at] >= 0x30 && m_p[at] <= 0x39; }
+
+    const unsigned char* m_p;
+    std::size_t m_n;
+    std::string_view m_text;
+    std::size_t m_sync = 0;  // a character start at or before every place still to look at
+    Pos m_count = 0;
+};
+
+}  // namespace
+
+Pos CountBeyondGbk(std::string_view text) {
+    BeyondGbkCounter counter(text);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t at = 1;
+#if SCRIBBET_FILE_ENCODING_SSE2
+    // Sixteen places at a time: a digit whose byte before is high.
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    for (; at + 16 <= n; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 1));
+        const __m128i fromZero = _mm_sub_epi8(bytes, zero);
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, nine), fromZero);
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(digits) & _mm_movemask_epi8(before));
+        for (std::size_t bit = 0; mask != 0; ++bit, mask >>= 1) {
+            if ((mask & 1) != 0) counter.Candidate(at + bit);
+        }
+    }
+#endif
+    for (; at < n; ++at) {
+        if (p[at] >= 0x30 && p[at] <= 0x39 && p[at - 1] >= 0x80) counter.Candidate(at);
+    }
+    return counter.Count();
 }
 
 LineEnds DetectLineEnds(std::string_view text) {

@@ -1,14 +1,11 @@
 #include "core/file_stream.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/code_page.h"
+#include "core/piece_stage.h"
 #include "core/text_evidence.h"
 
 namespace scribbet {
@@ -136,98 +133,24 @@ private:
 };
 
 // Counts the converted pieces and appends them to the load on a thread of
-// its own while the next piece is read and converted, so that a large file
-// loads in about the time of the slower half. Only a few pieces wait at a
-// time: the load holds no more than a few MB beside the document.
+// its own while the next piece is read and converted.
 class LoadingStage {
 public:
-    explicit LoadingStage(TextLoad& load) : m_load(load), m_thread([this] { Run(); }) {}
-    ~LoadingStage() { Close(); }
-    LoadingStage(const LoadingStage&) = delete;
-    LoadingStage& operator=(const LoadingStage&) = delete;
-
-    // Hands on the next piece; false once the load could not take one.
-    // Small pieces are gathered first: each hand-over costs a wake-up.
-    bool Append(std::string utf8) {
-        if (m_gathered.empty()) {
-            m_gathered = std::move(utf8);
-        } else {
-            m_gathered.append(utf8);
-        }
-        if (m_gathered.size() < kHandOverBytes) return !Failed();
-        return HandOver();
-    }
+    explicit LoadingStage(TextLoad& load)
+        : m_stage([this, &load](std::string& utf8) {
+              m_counter.Add(utf8);
+              return load.Append(utf8);
+          }) {}
+    // False once the load could not take a piece.
+    bool Append(std::string utf8) { return m_stage.Append(std::move(utf8)); }
     // Waits until every piece is in the load; false when one did not fit.
-    bool Finish() {
-        if (!m_gathered.empty()) HandOver();
-        Close();
-        return !m_failed;
-    }
+    bool Finish() { return m_stage.Finish(); }
     // The figures of every piece appended, after Finish.
     [[nodiscard]] const DocumentCounts& Counts() const { return m_counter.Counts(); }
 
 private:
-    static constexpr std::size_t kWaitingPieces = 3;
-    static constexpr std::size_t kHandOverBytes = std::size_t{256} << 10;
-
-    bool HandOver() {
-        std::string utf8 = std::move(m_gathered);
-        m_gathered = std::string();
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_room.wait(hold, [this] { return m_waiting.size() < kWaitingPieces || m_failed; });
-        if (m_failed) return false;
-        m_waiting.push_back(std::move(utf8));
-        hold.unlock();
-        m_arrived.notify_one();
-        return true;
-    }
-    bool Failed() {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_failed;
-    }
-    void Close() {
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_closed = true;
-        }
-        m_arrived.notify_one();
-        if (m_thread.joinable()) m_thread.join();
-    }
-    void Run() {
-        for (;;) {
-            std::string piece;
-            {
-                std::unique_lock<std::mutex> hold(m_lock);
-                m_arrived.wait(hold, [this] { return !m_waiting.empty() || m_closed; });
-                if (m_waiting.empty()) return;
-                piece = std::move(m_waiting.front());
-                m_waiting.pop_front();
-            }
-            m_room.notify_one();
-            m_counter.Add(piece);
-            if (!m_load.Append(piece)) {
-                {
-                    std::lock_guard<std::mutex> hold(m_lock);
-                    m_failed = true;
-                    m_waiting.clear();
-                }
-                m_room.notify_one();
-                return;
-            }
-        }
-    }
-
-    TextLoad& m_load;
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::condition_variable m_room;
-    std::deque<std::string> m_waiting;
-    bool m_closed = false;
-    bool m_failed = false;
     PieceCounter m_counter;
-    std::string m_gathered;  // small pieces not yet handed over
-    // Last, so that it starts once everything it uses is there.
-    std::thread m_thread;
+    PieceStage m_stage;
 };
 
 StreamedFile Outcome(StreamedFile::Outcome outcome, FileEncoding encoding = FileEncoding::Ansi) {

@@ -199,6 +199,33 @@ TEST(CountBeyondGbk, AgreesWithTheReferenceOnAFourByteCodeOfAPrivateCodePoint) {
     EXPECT_EQ(CountBeyondGbk(Gbk("😀a😀")), 2);
 }
 
+TEST(CountBeyondGbk, CountsEveryCodeBesideDigitsAndChineseAtEveryPlace) {
+    if (!SCRIBBET_HAVE_ICONV) GTEST_SKIP() << "no glibc iconv to compare with";
+    // Four-byte codes after runs of every length of double-byte characters,
+    // digits and letters, so that they stand at every place of the blocks
+    // looked at together; ä (U+00E4) is one of the BMP's four-byte codes.
+    const std::string parts[] = {"中", "1", "文", "a", "😀", "22", "𠀀", "ä", "字9", "\r\n"};
+    std::string utf8;
+    Pos expected = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string& part = parts[(i * 7 + i / 5) % 10];
+        utf8 += part;
+        if (part == "😀" || part == "𠀀" || part == "ä") ++expected;
+    }
+    const std::string text = Gbk(utf8);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(CountBeyondGbk(text), expected);
+    // Pieces that start at character starts count as the whole does.
+    Pos pieces = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t end = std::min(utf8.size(), at + 101);
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        pieces += CountBeyondGbk(Gbk(utf8.substr(at, end - at)));
+        at = end;
+    }
+    EXPECT_EQ(pieces, expected);
+}
+
 struct LineEndCase {
     const char* name;
     std::string text;
