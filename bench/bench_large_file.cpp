@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bench_text.h"
@@ -85,6 +86,43 @@ public:
     std::vector<std::string> ChooseFiles(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChooseFolder(const std::string&) override { return {}; }
     std::string last;
+};
+
+// The machine's files, with the time of the writer's Commit (the flush to
+// the disk and the rename) taken apart from the rest of a save.
+class TimedFiles final : public Files {
+public:
+    std::optional<ByteBuffer> ReadFile(const std::string& path) override { return m_files.ReadFile(path); }
+    WriteResult WriteFile(const std::string& path, std::string_view bytes) override {
+        return m_files.WriteFile(path, bytes);
+    }
+    bool SameFile(const std::string& a, const std::string& b) override { return m_files.SameFile(a, b); }
+    bool Exists(const std::string& path) override { return m_files.Exists(path); }
+    std::unique_ptr<FileReader> OpenReader(const std::string& path) override { return m_files.OpenReader(path); }
+    std::unique_ptr<FileWriter> CreateWriter(const std::string& path) override {
+        std::unique_ptr<FileWriter> writer = m_files.CreateWriter(path);
+        if (!writer) return writer;
+        return std::make_unique<TimedWriter>(std::move(writer), commitSeconds);
+    }
+    double commitSeconds = 0;
+
+private:
+    class TimedWriter final : public FileWriter {
+    public:
+        TimedWriter(std::unique_ptr<FileWriter> writer, double& seconds) : m_writer(std::move(writer)), m_seconds(seconds) {}
+        bool Append(std::string_view bytes) override { return m_writer->Append(bytes); }
+        WriteResult Commit() override {
+            const auto start = std::chrono::steady_clock::now();
+            const WriteResult result = m_writer->Commit();
+            m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return result;
+        }
+
+    private:
+        std::unique_ptr<FileWriter> m_writer;
+        double& m_seconds;
+    };
+    LocalFiles m_files;
 };
 
 class NoEvents final : public FileCommandEvents {
@@ -190,7 +228,7 @@ int Steps(const std::string& path, const std::string& saveTo) {
     edit.resize(800, 600);
     edit.show();
     QApplication::processEvents();
-    LocalFiles files;
+    TimedFiles files;
     SilentPrompts prompts;
     NoEvents events;
     FileCommands commands(edit, files, prompts, events);
@@ -206,6 +244,7 @@ int Steps(const std::string& path, const std::string& saveTo) {
     });
     edit.Undo();
     Step("save", [&] { commands.SaveDocument(saveTo); });
+    std::printf("%-28s %8.3f s of it the flush to the disk and the rename\n", "", files.commitSeconds);
     std::remove(saveTo.c_str());
     // From the start forwards and from the end backwards: the whole text,
     // with case kept and with ASCII case ignored.

@@ -132,17 +132,18 @@ private:
     bool m_atEnd = false;
 };
 
-// Counts the converted pieces and appends them to the load on a thread of
-// its own while the next piece is read and converted.
+// Appends the converted pieces to the load on a thread of its own while the
+// next piece is read, converted and counted: the edit area's buffer takes
+// about as long to fill as the other steps together.
 class LoadingStage {
 public:
     explicit LoadingStage(TextLoad& load)
-        : m_stage([this, &load](std::string& utf8) {
-              m_counter.Add(utf8);
-              return load.Append(utf8);
-          }) {}
+        : m_stage([&load](std::string& utf8) { return load.Append(utf8); }) {}
     // False once the load could not take a piece.
-    bool Append(std::string utf8) { return m_stage.Append(std::move(utf8)); }
+    bool Append(std::string utf8) {
+        m_counter.Add(utf8);
+        return m_stage.Append(std::move(utf8));
+    }
     // Waits until every piece is in the load; false when one did not fit.
     bool Finish() { return m_stage.Finish(); }
     // The figures of every piece appended, after Finish.

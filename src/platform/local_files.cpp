@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #else
 #include <cerrno>
 #include <climits>
@@ -37,47 +37,44 @@ std::wstring Wide(const std::string& utf8) {
     return wide;
 }
 
-// Writes `bytes` to a file of that name, made anew, and puts them on the
-// disk; false, with the file removed, when any step fails.
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
+// Writes all of `bytes` at the file's position.
+bool WriteAllTo(HANDLE file, std::string_view bytes) {
     std::size_t done = 0;
     // WriteFile takes at most a DWORD of bytes a call, so the bytes go in pieces.
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        ok = ::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
         done += written;
     }
+    return true;
+}
+
+HANDLE CreateNewFile(const std::filesystem::path& path) {
+    return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Puts what was written to the file on the disk and closes it; false, with
+// the file removed, when that or an earlier write (`ok`) failed.
+bool FinishNewFile(HANDLE file, const std::filesystem::path& path, bool ok) {
     ok = ok && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
     if (!ok) DeleteFileW(path.c_str());
     return ok;
 }
-}  // namespace
 
-std::optional<ByteBuffer> LocalFiles::ReadFile(const std::string& path) {
-    std::ifstream in(std::filesystem::path(Wide(path)), std::ios::binary);
-    if (!in) return std::nullopt;
-    ByteBuffer bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
-    }
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// Writes `bytes` to a file of that name, made anew, and puts them on the
+// disk; false, with the file removed, when any step fails.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    HANDLE file = CreateNewFile(path);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    return FinishNewFile(file, path, WriteAllTo(file, bytes));
 }
 
-WriteResult LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
-    // ReplaceFileW keeps the file's attributes, access list and owner.
-    const std::filesystem::path target(Wide(path));
-    std::filesystem::path temp = target;
-    temp += L".scribbet-tmp";
-    if (!WriteNewFile(temp, bytes)) return {};
+// The temporary file, already on the disk, takes the target's place;
+// ReplaceFileW keeps the target's attributes, access list and owner.
+bool TakePlace(const std::filesystem::path& target, const std::filesystem::path& temp) {
     bool ok = false;
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
         ok = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, 0, nullptr, nullptr);
@@ -85,7 +82,116 @@ WriteResult LocalFiles::WriteFile(const std::string& path, std::string_view byte
         ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     }
     if (!ok) DeleteFileW(temp.c_str());
-    return {ok, {}};
+    return ok;
+}
+
+std::filesystem::path TempPathFor(const std::filesystem::path& target) {
+    std::filesystem::path temp = target;
+    temp += L".scribbet-tmp";
+    return temp;
+}
+
+// Reads a file piece by piece; a file that grows meanwhile is read to its end.
+class WindowsFileReader final : public FileReader {
+public:
+    WindowsFileReader(HANDLE file, Pos size) : m_file(file), m_size(size) {}
+    ~WindowsFileReader() override { CloseHandle(m_file); }
+    Pos Size() const override { return m_size; }
+    bool Read(Pos size, ByteBuffer& out) override {
+        const std::size_t start = out.size();
+        const auto wanted = static_cast<std::size_t>(size);
+        out.resize(start + wanted);
+        std::size_t used = 0;
+        while (used < wanted) {
+            DWORD got = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wanted - used, 1u << 30));
+            if (!::ReadFile(m_file, out.data() + start + used, chunk, &got, nullptr)) {
+                out.resize(start);
+                return false;
+            }
+            if (got == 0) break;
+            used += got;
+        }
+        out.resize(start + used);
+        return true;
+    }
+
+private:
+    HANDLE m_file;
+    Pos m_size;
+};
+
+// Appends go straight to a temporary file beside the target, so that a
+// large file is never held in memory; on Commit it goes on the disk and
+// takes the target's place, as WriteFile does.
+class WindowsFileWriter final : public FileWriter {
+public:
+    WindowsFileWriter(std::filesystem::path target, std::filesystem::path temp, HANDLE file)
+        : m_target(std::move(target)), m_temp(std::move(temp)), m_file(file) {}
+    ~WindowsFileWriter() override {
+        if (m_file != INVALID_HANDLE_VALUE) FinishNewFile(m_file, m_temp, false);
+    }
+    bool Append(std::string_view bytes) override {
+        m_ok = m_ok && m_file != INVALID_HANDLE_VALUE && WriteAllTo(m_file, bytes);
+        return m_ok;
+    }
+    WriteResult Commit() override {
+        if (m_file == INVALID_HANDLE_VALUE) return {};
+        const bool ok = FinishNewFile(m_file, m_temp, m_ok);
+        m_file = INVALID_HANDLE_VALUE;
+        return {ok && TakePlace(m_target, m_temp), {}};
+    }
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    HANDLE m_file;
+    bool m_ok = true;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReader> LocalFiles::OpenReader(const std::string& path) {
+    HANDLE file = CreateFileW(std::filesystem::path(Wide(path)).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    // Only a file on a disk is a document: a pipe would wait for a writer
+    // and a device may never end.
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    return std::make_unique<WindowsFileReader>(file, static_cast<Pos>(size.QuadPart));
+}
+
+std::optional<ByteBuffer> LocalFiles::ReadFile(const std::string& path) {
+    std::unique_ptr<FileReader> reader = OpenReader(path);
+    if (!reader) return std::nullopt;
+    ByteBuffer bytes;
+    bytes.reserve(static_cast<std::size_t>(reader->Size()) + 1);
+    // To the end, also when the file has grown since it was opened.
+    for (;;) {
+        const std::size_t before = bytes.size();
+        if (!reader->Read(Pos{1} << 24, bytes)) return std::nullopt;
+        if (bytes.size() == before) return bytes;
+    }
+}
+
+std::unique_ptr<FileWriter> LocalFiles::CreateWriter(const std::string& path) {
+    const std::filesystem::path target(Wide(path));
+    std::filesystem::path temp = TempPathFor(target);
+    HANDLE file = CreateNewFile(temp);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<WindowsFileWriter>(target, std::move(temp), file);
+}
+
+WriteResult LocalFiles::WriteFile(const std::string& path, std::string_view bytes) {
+    const std::filesystem::path target(Wide(path));
+    const std::filesystem::path temp = TempPathFor(target);
+    if (!WriteNewFile(temp, bytes)) return {};
+    return {TakePlace(target, temp), {}};
 }
 
 bool LocalFiles::WriteBackup(const std::string& path, std::string_view bytes) {

@@ -65,7 +65,8 @@ private:
 };
 
 TEST_F(LargeFileTest, LoadedInPiecesEditedUndoneAndSavedGivesTheSameBytes) {
-    for (const char* encoding : {"gb18030", "utf-8"}) {
+    // Python's "utf-16" puts the little-endian mark first.
+    for (const char* encoding : {"gb18030", "utf-8", "utf-16"}) {
         WriteWithPython(Path("big.txt"), encoding, 60000);
         const QByteArray original = Get("big.txt");
         ASSERT_GT(original.size(), 1 << 20) << encoding;
@@ -91,7 +92,8 @@ TEST_F(LargeFileTest, LoadedInPiecesEditedUndoneAndSavedGivesTheSameBytes) {
         Type("y");
         if (asks) prompts.answers.push_back(Answer::Yes);
         Press(Qt::Key_S);
-        EXPECT_TRUE(Get("big.txt") == original + "y") << encoding;
+        const QByteArray y = std::string(encoding) == "utf-16" ? QByteArray("y\0", 2) : QByteArray("y");
+        EXPECT_TRUE(Get("big.txt") == original + y) << encoding;
         EXPECT_FALSE(edit().IsModified());
     }
 }
@@ -116,6 +118,8 @@ TEST_F(LargeFileTest, StatusBarOfAFileLoadedInPiecesIsThatOfTheWholeFile) {
         {"gbk", "'\\u4e2d\\u6587abc\\r\\n'"},
         {"gb18030", "'\\u7532\\r\\n\\u4e59\\n\\u4e19\\r\\u4e01\\U00020000'"},
         {"utf-8", "'line \\u00e9\\U00020000\\n'"},
+        // Surrogate pairs and code units cut by the pieces too.
+        {"utf-16", "'\\u7532\\r\\n\\U00020000\\n\\u4e19\\r'"},
         {"gbk", "'\\u3007x\\r'"},
         {"gbk", "'\\u6c49\\u5b57 no line end '"},
     };

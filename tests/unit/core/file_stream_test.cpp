@@ -265,11 +265,12 @@ TEST_F(StreamedLoadCommandsTest, CancelledLoadKeepsTheDocument) {
 }
 
 TEST_F(StreamedLoadCommandsTest, SavedInPiecesGivesTheFileBack) {
-    for (const char* name : {"/gbk.txt", "/utf8.txt", "/mark.txt", "/utf16.txt"}) {
+    for (const char* name : {"/gbk.txt", "/utf8.txt", "/mark.txt", "/utf16.txt", "/utf16le.txt"}) {
         files.files["/gbk.txt"] = Gbk(kChinese);
         files.files["/utf8.txt"] = kChinese;
         files.files["/mark.txt"] = "\xEF\xBB\xBF" + kChinese;
         files.files["/utf16.txt"] = "\xFE\xFF" + IconvConvert(kChinese, "UTF-8", "UTF-16BE").value_or("");
+        files.files["/utf16le.txt"] = Utf16(WithPairs(), "UTF-16LE", "\xFF\xFE");
         const ByteBuffer original = files.files[name];
         ASSERT_TRUE(commands.LoadTextFile(name)) << name;
         EXPECT_EQ(commands.SaveDocument(std::string(name) + ".out"), SaveResult::Saved) << name;
