@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/code_page.h"
 #include "core/piece_stage.h"
@@ -133,25 +134,68 @@ private:
 };
 
 // Appends the converted pieces to the load on a thread of its own while the
-// next piece is read, converted and counted: the edit area's buffer takes
-// about as long to fill as the other steps together.
+// next piece is read and converted. Counting them takes about as long as
+// converting them, and filling the edit area's buffer less: every other
+// piece is counted on each side, and the figures joined in order at the end.
 class LoadingStage {
 public:
     explicit LoadingStage(TextLoad& load)
-        : m_stage([&load](std::string& utf8) { return load.Append(utf8); }) {}
+        : m_stage(
+              [this, &load](std::string& utf8) {
+                  if (m_taken++ % 2 == 1) m_figures.push_back(Figures(m_taken - 1, utf8));
+                  return load.Append(utf8);
+              },
+              0) {}
     // False once the load could not take a piece.
     bool Append(std::string utf8) {
-        m_counter.Add(utf8);
-        return m_stage.Append(std::move(utf8));
+        if (m_gathered.empty()) {
+            m_gathered = std::move(utf8);
+        } else {
+            m_gathered.append(utf8);
+        }
+        if (m_gathered.size() < PieceStage::kGatherBytes) return true;
+        return HandOver();
     }
     // Waits until every piece is in the load; false when one did not fit.
-    bool Finish() { return m_stage.Finish(); }
+    bool Finish() {
+        if (!m_gathered.empty() && !HandOver()) return false;
+        if (!m_stage.Finish()) return false;
+        std::vector<PieceFigures> figures = std::move(m_ownFigures);
+        figures.insert(figures.end(), m_figures.begin(), m_figures.end());
+        std::sort(figures.begin(), figures.end(),
+                  [](const PieceFigures& a, const PieceFigures& b) { return a.order < b.order; });
+        for (const PieceFigures& piece : figures) m_counter.AddCounted(piece.counts, piece.first, piece.last);
+        return true;
+    }
     // The figures of every piece appended, after Finish.
     [[nodiscard]] const DocumentCounts& Counts() const { return m_counter.Counts(); }
 
 private:
+    struct PieceFigures {
+        std::size_t order = 0;
+        DocumentCounts counts;
+        char first = '\0';
+        char last = '\0';
+    };
+    static PieceFigures Figures(std::size_t order, std::string_view utf8) {
+        return PieceFigures{order, CountDocument(utf8), utf8.front(), utf8.back()};
+    }
+    bool HandOver() {
+        if (m_handed % 2 == 0) m_ownFigures.push_back(Figures(m_handed, m_gathered));
+        ++m_handed;
+        const bool taken = m_stage.Append(std::move(m_gathered));
+        m_gathered = std::string();
+        return taken;
+    }
+
+    std::string m_gathered;  // small pieces not yet handed over
+    std::size_t m_handed = 0;
+    std::vector<PieceFigures> m_ownFigures;  // of the pieces counted here
+    // The stage's own, touched only by its thread until Finish.
+    std::size_t m_taken = 0;
+    std::vector<PieceFigures> m_figures;
     PieceCounter m_counter;
-    PieceStage m_stage;
+    PieceStage m_stage;  // last: its thread uses the members above
 };
 
 StreamedFile Outcome(StreamedFile::Outcome outcome, FileEncoding encoding = FileEncoding::Ansi) {

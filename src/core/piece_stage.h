@@ -18,22 +18,24 @@ namespace scribbet {
 class PieceStage {
 public:
     // `take` gets each piece in order; false stops the stage (the load or
-    // the file could take no more).
-    explicit PieceStage(std::function<bool(std::string& piece)> take)
-        : m_take(std::move(take)), m_thread([this] { Run(); }) {}
+    // the file could take no more). Pieces shorter than `gatherBytes` are
+    // joined to the next before they are handed over: each hand-over costs a
+    // wake-up.
+    explicit PieceStage(std::function<bool(std::string& piece)> take,
+                        std::size_t gatherBytes = kGatherBytes)
+        : m_take(std::move(take)), m_gatherBytes(gatherBytes), m_thread([this] { Run(); }) {}
     ~PieceStage() { Close(); }
     PieceStage(const PieceStage&) = delete;
     PieceStage& operator=(const PieceStage&) = delete;
 
-    // Hands on the next piece; false once a piece was refused. Small pieces
-    // are gathered first: each hand-over costs a wake-up.
+    // Hands on the next piece; false once a piece was refused.
     bool Append(std::string piece) {
         if (m_gathered.empty()) {
             m_gathered = std::move(piece);
         } else {
             m_gathered.append(piece);
         }
-        if (m_gathered.size() < kHandOverBytes) return !Refused();
+        if (m_gathered.size() < m_gatherBytes) return !Refused();
         return HandOver();
     }
     // Waits until every piece has been taken; false when one was refused.
@@ -44,8 +46,11 @@ public:
     }
 
 private:
+public:
+    static constexpr std::size_t kGatherBytes = std::size_t{256} << 10;
+
+private:
     static constexpr std::size_t kWaitingPieces = 3;
-    static constexpr std::size_t kHandOverBytes = std::size_t{256} << 10;
 
     bool HandOver() {
         std::string piece = std::move(m_gathered);
@@ -94,6 +99,7 @@ private:
     }
 
     std::function<bool(std::string&)> m_take;
+    std::size_t m_gatherBytes;
     std::mutex m_lock;
     std::condition_variable m_arrived;
     std::condition_variable m_room;

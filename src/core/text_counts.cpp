@@ -53,7 +53,9 @@ DocumentCounts CountDocument(std::string_view utf8) {
             const char32_t code = (char32_t(lead & 0x0F) << 12) | (char32_t(bytes[i + 1] & 0x3F) << 6) |
                                   char32_t(bytes[i + 2] & 0x3F);
             ++counts.utf16Units;
-            if ((code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && IsHanzi(code)) ||
+            // Above the compatibility ideographs the plane holds no 汉字,
+            // only forms such as the full-width comma, common in Chinese.
+            if ((code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF && IsHanzi(code)) ||
                 (code >= 0x3400 && code <= 0x4DBF) || code == 0x3007) {
                 ++counts.hanzi;
             }
@@ -77,7 +79,10 @@ DocumentCounts CountDocument(std::string_view utf8) {
 
 void PieceCounter::Add(std::string_view utf8) {
     if (utf8.empty()) return;
-    const DocumentCounts piece = CountDocument(utf8);
+    AddCounted(CountDocument(utf8), utf8.front(), utf8.back());
+}
+
+void PieceCounter::AddCounted(const DocumentCounts& piece, char first, char last) {
     m_counts.characters += piece.characters;
     m_counts.hanzi += piece.hanzi;
     m_counts.lineEnds += piece.lineEnds;
@@ -85,13 +90,13 @@ void PieceCounter::Add(std::string_view utf8) {
     m_counts.utf16Units += piece.utf16Units;
     m_counts.crLfs += piece.crLfs;
     m_counts.lineFeeds += piece.lineFeeds;
-    if (m_endsInCr && utf8.front() == '\n') {
+    if (m_endsInCr && first == '\n') {
         // Counted as a lone CR and a lone LF, the two are one CR LF.
         --m_counts.lineEnds;
         --m_counts.lineFeeds;
         ++m_counts.crLfs;
     }
-    m_endsInCr = utf8.back() == '\r';
+    m_endsInCr = last == '\r';
 }
 
 }  // namespace scribbet

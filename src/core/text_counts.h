@@ -33,6 +33,10 @@ struct DocumentCounts {
 class PieceCounter {
 public:
     void Add(std::string_view utf8);
+    // Adds a non-empty piece counted elsewhere (CountDocument), given its
+    // first and last byte: pieces may be counted on several threads and
+    // joined here in their order.
+    void AddCounted(const DocumentCounts& piece, char first, char last);
     [[nodiscard]] const DocumentCounts& Counts() const { return m_counts; }
 
 private:

@@ -220,6 +220,51 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return std::string(static_cast<std::size_t>(kDetectionBytes) + 7, 'a') + kChinese; }}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
+// The figures of a load counted on two threads, every other piece on each,
+// are those of the whole text, also where a piece ends between CR and LF.
+TEST(StreamedLoadCountsTest, CountedInPiecesOnTwoThreadsGivesTheWholeTextsFigures) {
+    if (kChinese.size() < 10000) GTEST_SKIP() << "no Chinese catalogue installed";
+    std::string mixed;
+    for (int i = 0; mixed.size() < (std::size_t{3} << 20); ++i) {
+        std::size_t end = 5000 + static_cast<std::size_t>(i) % 7;
+        while ((static_cast<unsigned char>(kChinese[end]) & 0xC0) == 0x80) ++end;
+        mixed += kChinese.substr(0, end) + (i % 3 == 0 ? "\r" : "\n");
+    }
+    // Lines of six GBK bytes: pieces of 6 * 700 + 5 bytes all end between
+    // CR and LF, so the pieces counted on the two sides meet there.
+    std::string lines;
+    while (lines.size() < (std::size_t{3} << 20)) lines += "\xE4\xB8\xAD\xE6\x96\x87\r\n";  // 中文
+    for (const std::string& utf8 : {mixed, lines}) {
+        const ByteBuffer bytes = Gbk(utf8);
+        ASSERT_FALSE(bytes.empty());
+        const DocumentCounts whole = CountDocument(DecodeAnsi(bytes));
+        FakeFiles files;
+        files.files["/f.txt"] = bytes;
+        for (const Pos pieceBytes : {6 * 700 + 5, 65521, 1 << 20}) {
+            struct Gathered final : TextLoad {
+                bool Append(std::string_view piece) override {
+                    utf8.append(piece);
+                    return true;
+                }
+                std::string utf8;
+            } load;
+            std::unique_ptr<FileReader> reader = files.OpenReader("/f.txt");
+            const StreamedFile streamed =
+                StreamTextFile(*reader, FileEncoding::Ansi, false, pieceBytes, load, NeverStop());
+            ASSERT_EQ(streamed.outcome, StreamedFile::Outcome::Loaded);
+            EXPECT_TRUE(load.utf8 == DecodeAnsi(bytes)) << pieceBytes;
+            const DocumentCounts& counts = streamed.counts;
+            EXPECT_EQ(counts.characters, whole.characters) << pieceBytes;
+            EXPECT_EQ(counts.hanzi, whole.hanzi) << pieceBytes;
+            EXPECT_EQ(counts.lineEnds, whole.lineEnds) << pieceBytes;
+            EXPECT_EQ(counts.lineEndChars, whole.lineEndChars) << pieceBytes;
+            EXPECT_EQ(counts.utf16Units, whole.utf16Units) << pieceBytes;
+            EXPECT_EQ(counts.crLfs, whole.crLfs) << pieceBytes;
+            EXPECT_EQ(counts.lineFeeds, whole.lineFeeds) << pieceBytes;
+        }
+    }
+}
+
 class StreamedLoadCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
