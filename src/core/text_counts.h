@@ -26,6 +26,9 @@ struct DocumentCounts {
 // Counts UTF-8 text in one pass without copying it. A byte that starts no
 // valid sequence counts as one character, as the edit area shows it.
 [[nodiscard]] DocumentCounts CountDocument(std::string_view utf8);
+// The same figures found character by character, the way CountDocument's
+// byte-wise count of whole sequences must agree with.
+[[nodiscard]] DocumentCounts CountByCharacters(std::string_view utf8);
 
 // Counts a text given piece by piece, as a file is loaded, to the figures
 // CountDocument gives for the whole: a CR ending one piece and an LF

@@ -73,6 +73,67 @@ TEST(PieceCounterTest, PiecesCountAsTheWholeText) {
     EXPECT_EQ(kinds.lineFeeds, 1);
 }
 
+bool SameCounts(const DocumentCounts& a, const DocumentCounts& b) {
+    return a.characters == b.characters && a.hanzi == b.hanzi && a.lineEnds == b.lineEnds &&
+           a.lineEndChars == b.lineEndChars && a.utf16Units == b.utf16Units && a.crLfs == b.crLfs &&
+           a.lineFeeds == b.lineFeeds;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The byte-wise count of whole sequences agrees with the walk over the
+// characters: for every code point, whatever place of the sixteen-byte
+// blocks it stands at, with line ends between; and for broken bytes, which
+// the walk counts a byte a character, anywhere in the text.
+TEST(CountDocumentTest, CountsEveryCodePointAsTheWalkDoes) {
+    std::string every;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        AppendUtf8(every, c);
+        if (c % 97 == 0) every += "\r\n";
+        if (c % 89 == 0) every += "\r";
+        if (c % 83 == 0) every += "\n";
+    }
+    EXPECT_TRUE(SameCounts(CountDocument(every), CountByCharacters(every)));
+    // The line ends and the 汉字 of the basic block and Extension A at every
+    // alignment, a CR LF across each block end.
+    std::string han;
+    for (char32_t c = 0x3000; c <= 0x4F00; c += 3) {
+        AppendUtf8(han, c);
+        if (c % 7 == 0) han += "\r\n";
+    }
+    for (std::size_t start = 0; start < 40; ++start) {
+        const std::string_view text = std::string_view(han).substr(start);
+        EXPECT_TRUE(SameCounts(CountDocument(text), CountByCharacters(text))) << "from " << start;
+    }
+    const std::string broken[] = {"\xE4", "\xB8", "\xF0\xA0\x80", "\xC3", "\xFF", "\x80\x80", "\xE4\xB8"};
+    for (std::size_t at = 0; at < 200; at += 7) {
+        for (const std::string& bytes : broken) {
+            std::string text = han.substr(0, 300);
+            text.insert(at, bytes);
+            EXPECT_TRUE(SameCounts(CountDocument(text), CountByCharacters(text))) << "broken at " << at;
+            text = han.substr(0, at) + bytes;
+            EXPECT_TRUE(SameCounts(CountDocument(text), CountByCharacters(text))) << "cut at " << at;
+        }
+    }
+}
+
 struct HanziCase {
     char32_t code;
     bool hanzi;
