@@ -76,24 +76,6 @@ Utf8Form CheckUtf8(std::string_view bytes) {
     return form;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian) {
@@ -102,10 +84,16 @@ std::optional<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian) {
     auto unit = [&](std::size_t at) -> char32_t {
         return bigEndian ? (p[at] << 8) | p[at + 1] : (p[at + 1] << 8) | p[at];
     };
-    std::string out;
-    out.reserve(units.size() * 3 / 2);
+    // A unit takes at most three bytes of UTF-8, a pair four: the room is
+    // made once and written in place, a large file's pieces being megabytes.
+    std::string out(units.size() / 2 * 3, '\0');
+    char* o = out.data();
     for (std::size_t i = 0; i < units.size(); i += 2) {
         char32_t c = unit(i);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
         if (c >= 0xD800 && c <= 0xDBFF) {
             if (i + 2 >= units.size()) return std::nullopt;
@@ -113,9 +101,19 @@ std::optional<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian) {
             if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
+            *o++ = static_cast<char>(0xF0 | (c >> 18));
+            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        } else if (c >= 0x800) {
+            *o++ = static_cast<char>(0xE0 | (c >> 12));
+        } else {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
         }
-        AppendUtf8(out, c);
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
