@@ -455,9 +455,10 @@ public:
     }
 
 private:
-    // Below this many keys the piles, and the second thread, cost more than
-    // they save.
-    static constexpr std::size_t kFewestPiled = 1 << 16;
+    // Below this many keys the piles cost more than they save; below the
+    // second number, a second thread does.
+    static constexpr std::size_t kFewestPiled = 1 << 15;
+    static constexpr std::size_t kFewestShared = 1 << 16;
 
     struct Item {
         std::uint64_t high;  // key bytes depth to depth + 7, then + 8 to + 15, as EightBytes,
@@ -504,7 +505,8 @@ private:
             }
         };
         // The second thread takes the piles past the middle item.
-        const std::size_t middle = std::upper_bound(starts.begin(), starts.end(), n / 2) - starts.begin() - 1;
+        std::size_t middle = std::upper_bound(starts.begin(), starts.end(), n / 2) - starts.begin() - 1;
+        if (n < kFewestShared) middle = kPiles;
         std::exception_ptr secondError;  // out of memory there is thrown here
         std::thread second;
         if (middle < kPiles) {

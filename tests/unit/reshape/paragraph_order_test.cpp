@@ -386,11 +386,11 @@ void ExpectStableSortOfTheirKeys(const std::vector<std::string>& lines, int coun
 TEST(SortParagraphsMachineTextTest, ListsAreAStableSortOfTheirKeys) {
     const std::vector<std::string> lines = MachineChineseLines();
     if (lines.size() < 500) GTEST_SKIP() << "no Chinese messages installed";
-    // Past 65,536 paragraphs the sort deals them into piles by their first
-    // key bytes and shares the piles between two threads, and a text past a
-    // quarter megabyte is decoded on a second thread; a shorter list is
-    // sorted in one piece, a smaller text decoded in line.
-    for (const int count : {70000, 3000}) ExpectStableSortOfTheirKeys(lines, count);
+    // Past 32,768 paragraphs the sort deals them into piles by their first
+    // key bytes, past 65,536 it shares the piles between two threads, and a
+    // text past a quarter megabyte is decoded on a second thread; a shorter
+    // list is sorted in one piece, a smaller text decoded in line.
+    for (const int count : {70000, 40000, 3000}) ExpectStableSortOfTheirKeys(lines, count);
 }
 
 }  // namespace
