@@ -81,7 +81,7 @@ printf "scribbet FILE: open %.3f s  peak %d MB  steady %d MB\n" "$OPEN" $((PEAK 
 echo
 echo "== the editor's steps in one process =="
 # Saved beside the work, never into the data folder, which may be shared.
-"$BUILD/bench/bench_large_file" steps "$FILE" "$WORK/saved.txt"
+"$BUILD/bench/bench_large_file" steps "$FILE" "$WORK/saved.txt" | tee "$WORK/steps.txt"
 
 echo
 echo "== the disk alone: cp of the file, then sync (the reference for save) =="
@@ -94,12 +94,16 @@ SYNC_END=$(date +%s.%N)
 rm -f "$WORK/copy.txt"
 printf "cp %.3f s  sync %.3f s  together %.3f s\n" "$(echo "$CP_END - $CP_START" | bc -l)" \
   "$(echo "$SYNC_END - $CP_END" | bc -l)" "$(echo "$SYNC_END - $CP_START" | bc -l)"
+DISK=$(echo "$SYNC_END - $CP_START" | bc -l)
 
 echo
 echo "== typing at the end of one 10 MB line =="
 "$BUILD/bench/bench_large_file" longline 10
 
 FLOOR=$(awk '/floor: open/ {print $3}' "$WORK/floor.txt")
+SAVE=$(awk '$1 == "save" {print $2}' "$WORK/steps.txt")
+echo
+echo "save: $SAVE s, $(echo "$SAVE / $DISK" | bc -l | cut -c1-5) x cp and sync of the file"
 echo
 echo "ratios: open $(echo "$OPEN / $FLOOR" | bc -l | cut -c1-5) x the floor;" \
      "peak $(echo "$PEAK * 1024 / $SIZE" | bc -l | cut -c1-5) x the file," \
