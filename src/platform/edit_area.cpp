@@ -119,9 +119,13 @@ public:
     bool Next(AnsiText& piece) override {
         if (m_at >= m_utf8.size()) return false;
         std::size_t end = std::min(m_utf8.size(), m_at + m_pieceBytes);
-        while (end < m_utf8.size() && end > m_at + 1 &&
-               IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) {
+        while (end < m_utf8.size() && end > m_at && IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) {
             --end;
+        }
+        // A piece smaller than the character it starts with holds that character.
+        if (end == m_at) {
+            ++end;
+            while (end < m_utf8.size() && IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) ++end;
         }
         piece = EncodeAnsi(m_utf8.substr(m_at, end - m_at));
         m_at = end;
