@@ -7,8 +7,10 @@
 //                                   the code page and SCI_APPENDTEXTed, with
 //                                   change notifications and undo off.
 //   bench_large_file steps FILE     the editor's own commands on the file:
-//                                   open (FileCommands::OpenPath), a
-//                                   whole-text tool (upper case), save, find
+//                                   open (FileCommands::OpenPath), the
+//                                   whole-text tools as their commands run
+//                                   them (到大写, a replace, one that needs the
+//                                   whole text) and their Undo, save, find
 //                                   of a missing word, typing at the end.
 //   bench_large_file longline MB    typing at the end of one line of MB MB.
 //
@@ -33,8 +35,12 @@
 #include "core/file_commands.h"
 #include "platform/edit_area.h"
 #include "platform/local_files.h"
+#include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 #include "reshape/case_width.h"
+#include "reshape/line_breaks.h"
 #include "search/find.h"
+#include "search/replace.h"
 
 using namespace scribbet;
 
@@ -199,8 +205,26 @@ int Steps(const std::string& path) {
     });
     Step("idle", [&] { QApplication::processEvents(); });
     TypeAtEnd(edit, "type at the end, painted");
-    Step("tool: upper case", [&] {
-        edit.SetText(ConvertCaseWidth(edit.GetText(), CaseWidth::Upper));
+    // The tools as their commands run them, in the progress window.
+    Step("tool: 到大写 (in pieces)", [&] {
+        (void)RunTextTool(&edit, "到大写", edit, std::make_shared<CaseWidthTool>(CaseWidth::Upper));
+        Paint(edit);
+    });
+    Step("undo of the tool", [&] {
+        edit.Undo();
+        Paint(edit);
+    });
+    // 的 by 地: as long, so that a gigabyte stays within the result limit.
+    Step("tool: replace 的 (in pieces)", [&] {
+        (void)RunTextTool(&edit, "基本替换", edit,
+                          std::make_shared<BasicReplaceTool>(EncodeAnsi("的"), EncodeAnsi("地"), true));
+        Paint(edit);
+    });
+    edit.Undo();
+    // A tool that needs the whole text: a copy, its result, written in pieces.
+    Step("tool: 合为一段 (whole text)", [&] {
+        auto merged = RunLong(&edit, "合为一段", [text = edit.GetText()](Progress&) { return MergeParagraphs(text); });
+        if (merged) edit.SetText(*merged);
         Paint(edit);
     });
     edit.Undo();

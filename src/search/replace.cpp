@@ -51,4 +51,6 @@ std::optional<AnsiText> BasicReplaceTool::Change(std::string_view part) {
     return replaced;
 }
 
+bool BasicReplaceTool::Finish() { return m_written <= m_limit || m_written <= m_read; }
+
 }  // namespace scribbet
