@@ -38,7 +38,7 @@
 #include "platform/long_work.h"
 #include "platform/text_tool_run.h"
 #include "reshape/case_width.h"
-#include "reshape/line_breaks.h"
+#include "reshape/spaces.h"
 #include "search/find.h"
 #include "search/replace.h"
 
@@ -214,6 +214,19 @@ int Steps(const std::string& path) {
         edit.Undo();
         Paint(edit);
     });
+    // A tool right after another's undo: the undone text is still kept.
+    Step("tool: replace 的, after an undo", [&] {
+        (void)RunTextTool(&edit, "基本替换", edit,
+                          std::make_shared<BasicReplaceTool>(EncodeAnsi("的"), EncodeAnsi("地"), true));
+        Paint(edit);
+    });
+    edit.Undo();
+    // A character typed and undone: the tool's undo step is gone.
+    const auto dropToolUndo = [&] {
+        edit.ReplaceSelection("x");
+        edit.Undo();
+    };
+    dropToolUndo();
     // 的 by 地: as long, so that a gigabyte stays within the result limit.
     Step("tool: replace 的 (in pieces)", [&] {
         (void)RunTextTool(&edit, "基本替换", edit,
@@ -221,10 +234,14 @@ int Steps(const std::string& path) {
         Paint(edit);
     });
     edit.Undo();
-    // A tool that needs the whole text: a copy, its result, written in pieces.
-    Step("tool: 合为一段 (whole text)", [&] {
-        auto merged = RunLong(&edit, "合为一段", [text = edit.GetText()](Progress&) { return MergeParagraphs(text); });
-        if (merged) edit.SetText(*merged);
+    dropToolUndo();
+    // A tool that needs the whole text, as 删除空格 runs it: a copy, its
+    // result, written in pieces.
+    Step("tool: 删除空格 (whole text)", [&] {
+        auto deleted = RunLong(&edit, "删除空格", [text = edit.GetText()](Progress&) {
+            return DeleteSpaces(text, SpacePart::Everywhere);
+        });
+        if (deleted) edit.SetText(*deleted);
         Paint(edit);
     });
     edit.Undo();
@@ -243,6 +260,13 @@ int Steps(const std::string& path) {
     });
     std::printf("%-28s %s\n", "", prompts.last.c_str());
     TypeAtEnd(edit, "type at the end, painted");
+    // The reference: the same tool as small texts run it, the whole text
+    // copied, changed and set through Scintilla's undo history.
+    edit.SetPieceSizes(Pos{1} << 40, Pos{1} << 20);
+    Step("tool: 到大写 whole (reference)", [&] {
+        (void)RunTextTool(&edit, "到大写", edit, std::make_shared<CaseWidthTool>(CaseWidth::Upper));
+        Paint(edit);
+    });
     return 0;
 }
 

@@ -437,7 +437,11 @@ void EditArea::SetText(const AnsiText& text) {
     if (IsLarge(size) || IsLarge(static_cast<Pos>(text.size()))) {
         // No whole UTF-8 copy and no undo copies: the text goes in pieces
         // into a document of its own, compared with the shown one on the way.
-        if (const std::shared_ptr<TextLoad> load = BeginLoad(static_cast<Pos>(text.size()) + size)) {
+        // About the UTF-8 size: a double-byte character takes three bytes.
+        // The room is made at once, so too much of it would cost memory.
+        const auto high = static_cast<Pos>(std::count_if(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        if (const std::shared_ptr<TextLoad> load = BeginLoad(static_cast<Pos>(text.size()) + high / 2)) {
             const auto* current = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
             ComparingLoad comparing(*load, std::string_view(current, static_cast<std::size_t>(size)));
             if (AppendAnsiInPieces(text, comparing, static_cast<std::size_t>(m_readPiece))) {
