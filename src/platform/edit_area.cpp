@@ -404,6 +404,9 @@ void EditArea::SwapDocument(void* document) {
     // The kept text may have been struck out or not under another font.
     Call(SCI_SETINDICATORCURRENT, kStrikeIndicator);
     Call(m_font.strikeout ? SCI_INDICATORFILLRANGE : SCI_INDICATORCLEARRANGE, 0, Utf8Length());
+    // Scintilla tells no change of content for a document shown in place of
+    // another; whoever shows what the text holds is told here.
+    emit SCN_UPDATEUI(SC_UPDATE_CONTENT | SC_UPDATE_SELECTION);
 }
 
 void EditArea::DropKeptDocument() {

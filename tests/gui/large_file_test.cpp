@@ -300,6 +300,8 @@ protected:
         ASSERT_NE(box, nullptr);
         if (box->isChecked() != matchCase) QTest::mouseClick(box, Qt::LeftButton);
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("replace")), Qt::LeftButton);
+        // Closed, so that the keys that follow go to the main window.
+        window->close();
     }
 
 private:
@@ -383,6 +385,38 @@ TEST_F(LargeToolTest, ReplaceInPiecesFindsEveryMatchWhereverThePiecesEnd) {
         if (!changes) continue;
         Press(Qt::Key_Z);
         EXPECT_TRUE(edit().GetText() == original) << c.sought;
+    }
+}
+
+// The status bar counts the new text after a large tool and the old one
+// after its undo, as after a small one.
+TEST_F(LargeToolTest, StatusBarCountsTheTextAfterALargeToolAndItsUndo) {
+    WriteRepeated(Path("big.txt"), "gbk", "'\\u4e2d\\u6587ab\\r\\n'", 3000);
+    const auto shown = [this] {
+        return (window().LineEndsStatus().text() + QStringLiteral(" | ") + window().CountsStatus().text())
+            .toStdString();
+    };
+    std::vector<std::string> expected;
+    for (const bool large : {false, true}) {
+        MakeLarge(large);
+        Reopen("big.txt");
+        const std::string loaded = shown();
+        ReplaceWithWindow(QString::fromUtf8("文"), QStringLiteral("\\"), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != loaded; }, 3000)) << "large " << large;
+        const std::string changed = shown();
+        const AnsiText text = edit().GetText();
+        Press(Qt::Key_Z);
+        EXPECT_FALSE(edit().GetText() == text) << "large " << large;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == loaded; }, 3000))
+            << "large " << large << " " << shown() << " loaded " << loaded << " changed " << changed;
+        Press(Qt::Key_Z);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == changed; }, 3000)) << "large " << large;
+        if (!large) {
+            expected = {loaded, changed};
+        } else {
+            EXPECT_EQ(loaded, expected[0]);
+            EXPECT_EQ(changed, expected[1]);
+        }
     }
 }
 
