@@ -66,12 +66,15 @@ double Seconds(const std::function<void()>& work) {
     return took.count();
 }
 
-void Step(const char* name, const std::function<void()>& work) {
+// Returns the peak, in MB.
+double Step(const char* name, const std::function<void()>& work) {
     ResetPeak();
     const double seconds = Seconds(work);
-    std::printf("%-28s %8.3f s  peak %7.0f MB  after %7.0f MB\n", name, seconds,
-                StatusMegabytes("VmHWM:"), StatusMegabytes("VmRSS:"));
+    const double peak = StatusMegabytes("VmHWM:");
+    std::printf("%-28s %8.3f s  peak %7.0f MB  after %7.0f MB\n", name, seconds, peak,
+                StatusMegabytes("VmRSS:"));
     std::fflush(stdout);
+    return peak;
 }
 
 void Paint(QsciScintilla& widget) {
@@ -199,14 +202,26 @@ int Steps(const std::string& path) {
     SilentPrompts prompts;
     NoEvents events;
     FileCommands commands(edit, files, prompts, events);
+    const double base = StatusMegabytes("VmRSS:");
     Step("open (OpenPath), painted", [&] {
         commands.OpenPath(path);
         Paint(edit);
     });
     Step("idle", [&] { QApplication::processEvents(); });
     TypeAtEnd(edit, "type at the end, painted");
+    // What a tool holds beside the program with its one document: counted
+    // in copies of the document (Scintilla's UTF-8 and its line index, as
+    // resident after the load) and in multiples of the file.
+    const double document = StatusMegabytes("VmRSS:") - base;
+    const double fileMegabytes = static_cast<double>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()) / (1 << 20);
+    const auto ToolStep = [&](const char* name, const std::function<void()>& work) {
+        const double before = StatusMegabytes("VmRSS:");
+        const double peak = Step(name, work);
+        std::printf("%-28s held before %4.2f documents, at the peak %4.2f documents = %4.2f x the file\n", "",
+                    (before - base) / document, (peak - base) / document, peak / fileMegabytes);
+    };
     // The tools as their commands run them, in the progress window.
-    Step("tool: 到大写 (in pieces)", [&] {
+    ToolStep("tool: 到大写 (in pieces)", [&] {
         (void)RunTextTool(&edit, "到大写", edit, std::make_shared<CaseWidthTool>(CaseWidth::Upper));
         Paint(edit);
     });
@@ -215,7 +230,7 @@ int Steps(const std::string& path) {
         Paint(edit);
     });
     // A tool right after another's undo: the undone text is still kept.
-    Step("tool: replace 的, after an undo", [&] {
+    ToolStep("tool: replace 的, after an undo", [&] {
         (void)RunTextTool(&edit, "基本替换", edit,
                           std::make_shared<BasicReplaceTool>(EncodeAnsi("的"), EncodeAnsi("地"), true));
         Paint(edit);
@@ -228,7 +243,7 @@ int Steps(const std::string& path) {
     };
     dropToolUndo();
     // 的 by 地: as long, so that a gigabyte stays within the result limit.
-    Step("tool: replace 的 (in pieces)", [&] {
+    ToolStep("tool: replace 的 (in pieces)", [&] {
         (void)RunTextTool(&edit, "基本替换", edit,
                           std::make_shared<BasicReplaceTool>(EncodeAnsi("的"), EncodeAnsi("地"), true));
         Paint(edit);
@@ -237,7 +252,7 @@ int Steps(const std::string& path) {
     dropToolUndo();
     // A tool that needs the whole text, as 删除空格 runs it: a copy, its
     // result, written in pieces.
-    Step("tool: 删除空格 (whole text)", [&] {
+    ToolStep("tool: 删除空格 (whole text)", [&] {
         auto deleted = RunLong(&edit, "删除空格", [text = edit.GetText()](Progress&) {
             return DeleteSpaces(text, SpacePart::Everywhere);
         });
@@ -263,7 +278,7 @@ int Steps(const std::string& path) {
     // The reference: the same tool as small texts run it, the whole text
     // copied, changed and set through Scintilla's undo history.
     edit.SetPieceSizes(Pos{1} << 40, Pos{1} << 20);
-    Step("tool: 到大写 whole (reference)", [&] {
+    ToolStep("tool: 到大写 whole (reference)", [&] {
         (void)RunTextTool(&edit, "到大写", edit, std::make_shared<CaseWidthTool>(CaseWidth::Upper));
         Paint(edit);
     });
