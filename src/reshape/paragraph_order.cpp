@@ -437,13 +437,48 @@ std::uint64_t EightBytes(std::string_view key, std::size_t at) {
 // share those bytes read their keys again, sixteen bytes further on, once
 // each instead of once per comparison. The indices are first dealt out by
 // their first two key bytes, then each pile is sorted on its own, the piles
-// shared between two threads.
+// shared between two threads. A short list is sorted in one piece on this
+// thread: the piles' counts alone are half a megabyte to clear and walk,
+// which cost a text of a few lines more than its whole sort, and a tool run
+// over many small files pays that for each.
 class KeySorter {
 public:
     KeySorter(const std::vector<std::string_view>& keys, bool descending)
         : m_keys(keys), m_flip(descending ? ~std::uint64_t{0} : 0), m_descending(descending) {}
 
     std::vector<std::uint32_t> Sorted() const {
+        const std::size_t n = m_keys.size();
+        const std::vector<Item> sorted = n < kFewestPiled ? SortedInOne() : SortedInPiles();
+        std::vector<std::uint32_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
+        return order;
+    }
+
+private:
+    // Below this many keys the piles cost more than they save; below the
+    // second number, a second thread does.
+    static constexpr std::size_t kFewestPiled = 1 << 15;
+    static constexpr std::size_t kFewestShared = 1 << 16;
+
+    struct Item {
+        std::uint64_t high;  // key bytes depth to depth + 7, then + 8 to + 15, as EightBytes,
+        std::uint64_t low;   // turned over when descending
+        // Of the key; a longer one counts as 2^32 - 1, which changes nothing
+        // while the keys' shared beginnings are shorter than 4 GB.
+        std::uint32_t size;
+        std::uint32_t index;
+    };
+
+    // The same order as the piles give: a pile is the first sixteen bits of
+    // `high`, which the comparison looks at first.
+    std::vector<Item> SortedInOne() const {
+        std::vector<Item> items(m_keys.size());
+        for (std::size_t i = 0; i < items.size(); ++i) items[i] = Read(static_cast<std::uint32_t>(i), 0);
+        if (items.size() > 1) SortRange(items.data(), items.data() + items.size());
+        return items;
+    }
+
+    std::vector<Item> SortedInPiles() const {
         const std::size_t n = m_keys.size();
         // Dealt out by their first sixteen bits (turned over when descending,
         // so that the larger come first), keeping their order within a pile.
@@ -469,10 +504,9 @@ public:
                 if (starts[p + 1] - starts[p] > 1) SortRange(&dealt[starts[p]], &dealt[0] + starts[p + 1]);
             }
         };
-        // The second thread takes the piles past the middle item; a small
-        // list is not worth a thread.
+        // The second thread takes the piles past the middle item.
         std::size_t middle = std::upper_bound(starts.begin(), starts.end(), n / 2) - starts.begin() - 1;
-        if (n < (1u << 16)) middle = kPiles;
+        if (n < kFewestShared) middle = kPiles;
         std::exception_ptr secondError;  // out of memory there is thrown here
         std::thread second;
         if (middle < kPiles) {
@@ -492,21 +526,8 @@ public:
         }
         if (second.joinable()) second.join();
         if (secondError) std::rethrow_exception(secondError);
-
-        std::vector<std::uint32_t> order(n);
-        for (std::size_t i = 0; i < n; ++i) order[i] = dealt[i].index;
-        return order;
+        return dealt;
     }
-
-private:
-    struct Item {
-        std::uint64_t high;  // key bytes depth to depth + 7, then + 8 to + 15, as EightBytes,
-        std::uint64_t low;   // turned over when descending
-        // Of the key; a longer one counts as 2^32 - 1, which changes nothing
-        // while the keys' shared beginnings are shorter than 4 GB.
-        std::uint32_t size;
-        std::uint32_t index;
-    };
 
     Item Read(std::uint32_t index, std::size_t depth) const {
         const std::string_view key = m_keys[index];
@@ -623,12 +644,16 @@ ParagraphResult KeepParagraphs(AnsiText text, Keep&& keep) {
 
 ParagraphResult SortParagraphs(std::string_view text, const SortOptions& options) {
     // The code points of the text's own paragraphs are those of the whole
-    // text: it is decoded on a second thread while this one finds the
-    // paragraphs.
+    // text: a large one is decoded on a second thread while this one finds
+    // the paragraphs. Starting a thread costs as much as decoding some tens
+    // of kilobytes, and a tool run over many small files would pay it for
+    // each: a smaller text is decoded with its keys below.
+    constexpr std::size_t kFewestDecodedAside = std::size_t{1} << 18;
     std::string decodedStorage;
     std::exception_ptr decodeError;  // out of memory there is thrown here
     std::thread decoder;
-    if (options.key == SortKey::CodePoint && !Folds(options.compare) && !options.unique) {
+    if (options.key == SortKey::CodePoint && !Folds(options.compare) && !options.unique &&
+        text.size() >= kFewestDecodedAside) {
         decoder = std::thread([&decodedStorage, &decodeError, text] {
             try {
                 decodedStorage = DecodeAnsi(text);

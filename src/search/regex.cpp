@@ -36,8 +36,7 @@ std::string WithoutComments(std::string_view pattern) {
         const char c = pattern[i];
         if (c == '\\') {
             if (i + 1 < n && pattern[i + 1] == 'Q') {
-                const std::size_t end = pattern.find("\\E", i + 2);
-                copyTo(end == std::string_view::npos ? n : end + 2);
+                copyTo(QuotedRunEnd(pattern, i));
             } else {
                 copyTo(std::min(i + 2, n));
             }

@@ -11,6 +11,11 @@
 
 namespace scribbet {
 
+std::size_t QuotedRunEnd(std::string_view pattern, std::size_t at) {
+    const std::size_t end = pattern.find("\\E", at + 2);
+    return end == std::string_view::npos ? pattern.size() : end + 2;
+}
+
 namespace {
 
 // Each call of the engine looks for a match that starts within this many
@@ -48,8 +53,7 @@ std::string GuardLineAnchors(std::string_view pattern) {
         const char c = pattern[i];
         if (c == '\\') {
             if (i + 1 < n && pattern[i + 1] == 'Q') {
-                const std::size_t end = pattern.find("\\E", i + 2);
-                copyTo(end == std::string_view::npos ? n : end + 2);
+                copyTo(QuotedRunEnd(pattern, i));
             } else if (i + 1 < n && pattern[i + 1] == 'Z') {
                 guard("\\Z");
                 i += 2;
@@ -63,8 +67,7 @@ std::string GuardLineAnchors(std::string_view pattern) {
             while (j < n && pattern[j] != ']') {
                 if (pattern[j] == '\\') {
                     if (j + 1 < n && pattern[j + 1] == 'Q') {
-                        const std::size_t end = pattern.find("\\E", j + 2);
-                        j = end == std::string_view::npos ? n : end + 2;
+                        j = QuotedRunEnd(pattern, j);
                     } else {
                         j += 2;
                     }
@@ -112,6 +115,88 @@ std::size_t CharacterLength(std::string_view utf8, std::size_t at) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     return std::min(length, utf8.size() - at);
+}
+
+// How a search moves on through its subject.
+enum class Stepping {
+    // The document's bytes, as Boost's loop in regex.cpp: each search from
+    // where the last match ended, one byte further after an empty one, and
+    // none after an empty match at the very start.
+    Bytes,
+    // The decoded text, as Perl: after a match no empty match where it
+    // ended; a search starts only between two characters, never between
+    // the CR and the LF of a CR LF.
+    Characters,
+};
+
+// Calls onMatch(ovector) for every match of `code` in `subject`, in order,
+// the engine called on a window of places where a match may start at a
+// time, so that a stop request is seen between calls. Complete, Stopped,
+// or TooComplex when the engine gave up: its budget of steps, its stack or
+// memory. `subject` is not empty.
+template <typename OnMatch>
+RegexVerdict EachMatch(const pcre2_code* code, std::string_view subject, Stepping stepping,
+                       pcre2_match_data* found, pcre2_match_context* context, Progress& progress,
+                       OnMatch&& onMatch) {
+    const auto* data = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    const PCRE2_SIZE size = subject.size();
+    const bool characters = stepping == Stepping::Characters;
+    // The decoded text is well-formed UTF-8 by its making.
+    const std::uint32_t noUtfCheck = characters ? PCRE2_NO_UTF_CHECK : 0;
+    PCRE2_SIZE start = 0;
+    PCRE2_SIZE window = kSearchWindow;
+    std::uint32_t notEmptyHere = 0;  // by characters, after the first match
+    for (;;) {
+        if (progress.StopRequested()) return RegexVerdict::Stopped;
+        progress.Report(static_cast<double>(start) / static_cast<double>(size));
+        const bool windowed = size - start > window;
+        const PCRE2_SIZE limit = start + window;
+        pcre2_set_offset_limit(context, windowed ? limit : PCRE2_UNSET);
+        const int rc = pcre2_match(code, data, size, start, notEmptyHere | noUtfCheck, found, context);
+        if (rc == PCRE2_ERROR_NOMATCH) {
+            if (!windowed) return RegexVerdict::Complete;
+            // No match starts at or before the limit; go on from there (by
+            // characters, from the CR when it lies inside a CR LF, where no
+            // search may begin).
+            start = limit;
+            if (characters) {
+                while (start < size && (subject[start] & 0xC0) == 0x80) ++start;
+                if (subject[start - 1] == '\r' && start < size && subject[start] == '\n') --start;
+            }
+            window = kSearchWindow;
+            continue;
+        }
+        if (rc == PCRE2_ERROR_MATCHLIMIT && window > 1) {
+            // A budget spent over many places where a match may start, or
+            // on one that is hopeless: look at fewer places at a time until
+            // one alone is too much.
+            window /= 16;
+            continue;
+        }
+        if (rc < 0) return RegexVerdict::TooComplex;
+        window = kSearchWindow;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(found);
+        onMatch(ovector);
+        if (!characters) {
+            if (ovector[1] > ovector[0]) {
+                start = ovector[1];
+            } else if (ovector[0] == 0 || ovector[0] >= size) {
+                return RegexVerdict::Complete;
+            } else {
+                start = ovector[0] + 1;
+            }
+            continue;
+        }
+        // \K in a lookahead could end a match before its start.
+        PCRE2_SIZE next = std::max(ovector[0], ovector[1]);
+        if (next <= start && notEmptyHere != 0) {
+            if (start >= size) return RegexVerdict::Complete;
+            next = start + CharacterLength(subject, start);  // never the same place twice
+        }
+        if (next >= size && ovector[0] == ovector[1]) return RegexVerdict::Complete;
+        start = std::min(next, size);
+        notEmptyHere = PCRE2_NOTEMPTY_ATSTART;
+    }
 }
 
 }  // namespace
@@ -309,60 +394,22 @@ RegexRun PlainByteSearchEach(std::string_view pattern, bool matchCase, std::stri
         release();
         return run;
     }
-    const auto* data = reinterpret_cast<PCRE2_SPTR>(text.data());
-    const PCRE2_SIZE size = text.size();
     std::uint32_t groupCount = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
     RegexMatch match;
     match.groups.resize(groupCount + 1);
-    PCRE2_SIZE start = 0;
-    PCRE2_SIZE window = kSearchWindow;
-    // As Boost's loop in regex.cpp: each search from where the last match
-    // ended, one byte further after an empty one, and none after an empty
-    // match at the very start.
-    while (start <= size) {
-        if (progress.StopRequested()) {
-            release();
-            return {RegexVerdict::Stopped, {}, -1};
-        }
-        progress.Report(static_cast<double>(start) / static_cast<double>(size));
-        const bool windowed = size - start > window;
-        const PCRE2_SIZE limit = start + window;
-        pcre2_set_offset_limit(context, windowed ? limit : PCRE2_UNSET);
-        const int rc = pcre2_match(code, data, size, start, 0, found, context);
-        if (rc == PCRE2_ERROR_NOMATCH) {
-            if (!windowed) break;
-            start = limit;
-            window = kSearchWindow;
-            continue;
-        }
-        if (rc == PCRE2_ERROR_MATCHLIMIT && window > 1) {
-            window /= 16;
-            continue;
-        }
-        if (rc < 0) {
-            release();
-            return {RegexVerdict::TooComplex, {}, -1};
-        }
-        window = kSearchWindow;
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(found);
-        for (std::size_t g = 0; g < match.groups.size(); ++g) {
-            RegexGroup& group = match.groups[g];
-            group.matched = ovector[2 * g] != PCRE2_UNSET;
-            group.offset = group.matched ? static_cast<Pos>(ovector[2 * g]) : 0;
-            group.length = group.matched ? static_cast<Pos>(ovector[2 * g + 1] - ovector[2 * g]) : 0;
-        }
-        visit(match);
-        const RegexGroup& whole = match.groups[0];
-        if (whole.length > 0) {
-            start = static_cast<PCRE2_SIZE>(whole.offset + whole.length);
-        } else if (whole.offset == 0) {
-            break;
-        } else {
-            start = static_cast<PCRE2_SIZE>(whole.offset) + 1;
-        }
-    }
+    const RegexVerdict verdict =
+        EachMatch(code, text, Stepping::Bytes, found, context, progress, [&](const PCRE2_SIZE* ovector) {
+            for (std::size_t g = 0; g < match.groups.size(); ++g) {
+                RegexGroup& group = match.groups[g];
+                group.matched = ovector[2 * g] != PCRE2_UNSET;
+                group.offset = group.matched ? static_cast<Pos>(ovector[2 * g]) : 0;
+                group.length = group.matched ? static_cast<Pos>(ovector[2 * g + 1] - ovector[2 * g]) : 0;
+            }
+            visit(match);
+        });
     release();
+    if (verdict != RegexVerdict::Complete) return {verdict, {}, -1};
     return run;
 }
 
@@ -533,8 +580,6 @@ RegexRun CharPattern::SearchEach(std::string_view text,
     if (text.empty()) return run;
     DecodedAnsi decoded(text);
     const std::string& subject = decoded.Utf8();
-    const auto* data = reinterpret_cast<PCRE2_SPTR>(subject.data());
-    const PCRE2_SIZE size = subject.size();
 
     pcre2_match_data* found = pcre2_match_data_create_from_pattern(m_code->code, nullptr);
     pcre2_match_context* context = pcre2_match_context_create(nullptr);
@@ -555,75 +600,31 @@ RegexRun CharPattern::SearchEach(std::string_view text,
     // The group bounds of one match, sorted so that the mapping to bytes
     // walks forward.
     std::vector<std::pair<PCRE2_SIZE, Pos*>> bounds;
-    PCRE2_SIZE start = 0;
-    PCRE2_SIZE window = kSearchWindow;
-    // After a match, as in Perl: no empty match where it ended.
-    std::uint32_t notEmptyHere = 0;
-    for (;;) {
-        if (progress.StopRequested()) {
-            release();
-            return {RegexVerdict::Stopped, {}, -1};
-        }
-        progress.Report(static_cast<double>(start) / static_cast<double>(size));
-        const bool windowed = size - start > window;
-        const PCRE2_SIZE limit = start + window;
-        pcre2_set_offset_limit(context, windowed ? limit : PCRE2_UNSET);
-        const int rc = pcre2_match(m_code->code, data, size, start,
-                                   notEmptyHere | PCRE2_NO_UTF_CHECK, found, context);
-        if (rc == PCRE2_ERROR_NOMATCH) {
-            if (!windowed) break;
-            // No match starts at or before the limit; go on from there (from
-            // the CR when it lies inside a CR LF, where no search may begin).
-            start = limit;
-            while (start < size && (subject[start] & 0xC0) == 0x80) ++start;
-            if (subject[start - 1] == '\r' && start < size && subject[start] == '\n') --start;
-            window = kSearchWindow;
-            continue;
-        }
-        if (rc == PCRE2_ERROR_MATCHLIMIT && window > 1) {
-            // A budget spent over many places where a match may start, or
-            // on one that is hopeless: look at fewer places at a time until
-            // one alone is too much.
-            window /= 16;
-            continue;
-        }
-        if (rc < 0) {
-            release();
-            // The engine gave up: its budget of steps, its stack or memory.
-            return {RegexVerdict::TooComplex, {}, -1};
-        }
-        window = kSearchWindow;
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(found);
-        bounds.clear();
-        for (std::size_t g = 0; g < match.groups.size(); ++g) {
-            RegexGroup& group = match.groups[g];
-            const PCRE2_SIZE from = ovector[2 * g];
-            const PCRE2_SIZE to = ovector[2 * g + 1];
-            group.matched = from != PCRE2_UNSET;
-            group.offset = 0;
-            group.length = 0;
-            if (!group.matched) continue;
-            // \K in a lookahead could end a match before its start.
-            bounds.emplace_back(std::min(from, to), &group.offset);
-            bounds.emplace_back(std::max(from, to), &group.length);
-        }
-        std::sort(bounds.begin(), bounds.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [at, slot] : bounds) *slot = decoded.ToAnsi(static_cast<Pos>(at));
-        for (RegexGroup& group : match.groups) {
-            if (group.matched) group.length -= group.offset;  // it held the end
-        }
-        visit(match);
-        PCRE2_SIZE next = std::max(ovector[0], ovector[1]);
-        if (next <= start && notEmptyHere != 0) {
-            if (start >= size) break;
-            next = start + CharacterLength(subject, start);  // never the same place twice
-        }
-        if (next >= size && ovector[0] == ovector[1]) break;
-        start = std::min(next, size);
-        notEmptyHere = PCRE2_NOTEMPTY_ATSTART;
-    }
+    const RegexVerdict verdict = EachMatch(
+        m_code->code, subject, Stepping::Characters, found, context, progress, [&](const PCRE2_SIZE* ovector) {
+            bounds.clear();
+            for (std::size_t g = 0; g < match.groups.size(); ++g) {
+                RegexGroup& group = match.groups[g];
+                const PCRE2_SIZE from = ovector[2 * g];
+                const PCRE2_SIZE to = ovector[2 * g + 1];
+                group.matched = from != PCRE2_UNSET;
+                group.offset = 0;
+                group.length = 0;
+                if (!group.matched) continue;
+                // \K in a lookahead could end a match before its start.
+                bounds.emplace_back(std::min(from, to), &group.offset);
+                bounds.emplace_back(std::max(from, to), &group.length);
+            }
+            std::sort(bounds.begin(), bounds.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [at, slot] : bounds) *slot = decoded.ToAnsi(static_cast<Pos>(at));
+            for (RegexGroup& group : match.groups) {
+                if (group.matched) group.length -= group.offset;  // it held the end
+            }
+            visit(match);
+        });
     release();
+    if (verdict != RegexVerdict::Complete) return {verdict, {}, -1};
     return run;
 }
 

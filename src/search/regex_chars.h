@@ -22,6 +22,11 @@ struct ReplacementPiece {
 };
 using ReplacementPieces = std::vector<ReplacementPiece>;
 
+// The end of the quoted run \Q...\E whose backslash is at `at`: just past
+// its \E, or the pattern's end when none closes it. Nothing inside is
+// syntax, so a scanner of patterns copies the run whole.
+[[nodiscard]] std::size_t QuotedRunEnd(std::string_view pattern, std::size_t at);
+
 // Whether a byte-mode pattern is of the plain kind that Boost and PCRE2 read
 // alike and match alike: literal bytes, '.', the escapes \d \D \w \W \s \S
 // \t \n \r \f and escaped punctuation, bracket classes of ASCII, groups

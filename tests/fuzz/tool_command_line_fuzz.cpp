@@ -1,7 +1,9 @@
 // scribbet-tool's command line: whatever the arguments, the parser gives a
 // call, the tool list or a message, and a call keeps every rule the
 // parser promises (known options, digits-only fields, one output target),
-// so that a tool never runs on options its window could not produce.
+// so that a tool never runs on options its window could not produce; and
+// the tool takes what the parser let through: a result or a refusal with
+// its reason, over a small text of paragraphs, spaces, numbers and GBK.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "tools/tool_table.h"
 #include "core/code_page.h"
+#include "core/text_ops.h"
 #include "fuzz_check.h"
 
 namespace scribbet::fuzz {
@@ -43,6 +46,37 @@ std::vector<std::string> TakeArguments(FuzzedDataProvider& input) {
         }
     }
     return args;
+}
+
+// The pieces the tools look for, in the document's bytes: line breaks,
+// half- and full-width spaces and letters, numbers, durations, Chinese.
+const char* const kTextPieces[] = {
+    "\r\n", "\r\n\r\n", " ", "\t", "\xA1\xA1", "\xA3\xC1", "abc", "ABC", "12", "-3.5", "\xA3\xAC",
+    "\xC4\xE3\xBA\xC3", "1\xCA\xB1" "2\xB7\xD6" "3\xC3\xEB", "3723\xC3\xEB", "\r", "\n",
+};
+
+// A text of at most 24 pieces, each one of the above or a few bytes of any kind.
+AnsiText TakeDocument(FuzzedDataProvider& input) {
+    AnsiText text;
+    for (int pieces = input.ConsumeIntegralInRange<int>(0, 24); pieces > 0; --pieces) {
+        if (input.ConsumeBool()) {
+            text += kTextPieces[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kTextPieces) - 1)];
+        } else {
+            text += TakeText(input, 6);
+        }
+    }
+    return text;
+}
+
+// Whether every number an option holds lies within -999 .. 999. Larger
+// counts of lines, spaces or line breaks make results of megabytes and
+// more, which the tools allow up to their limit but which would only slow
+// the search here; the tool targets feed the extremes to the tools directly.
+bool SmallNumbers(const ToolCall& call) {
+    for (const auto& [name, value] : call.values) {
+        if (!TextToIntWithin(value, -999, 999)) return false;
+    }
+    return true;
 }
 
 void CheckCall(const std::vector<std::string>& args, const ToolCall& call) {
@@ -86,11 +120,19 @@ void CheckCall(const std::vector<std::string>& args, const ToolCall& call) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace scribbet;
     FuzzedDataProvider input(data, size);
+    const AnsiText text = fuzz::TakeDocument(input);
     const std::vector<std::string> args = fuzz::TakeArguments(input);
     const ParsedCommandLine parsed = ParseToolCommandLine(args, [](std::string_view arg) { return EncodeAnsi(arg); });
     const int outcomes = parsed.call.has_value() + parsed.listTools + !parsed.error.empty();
     FUZZ_CHECK(outcomes == 1);
     if (!parsed.call) return 0;
     fuzz::CheckCall(args, *parsed.call);
+    if (parsed.call->help || !fuzz::SmallNumbers(*parsed.call)) return 0;
+    // No files and no network: the table's tools are pure functions of the
+    // call and the text; the program around them does the reading and writing.
+    const ToolResult result = RunToolCall(*parsed.call, text);
+    FUZZ_CHECK(result.text.has_value() != !result.error.empty());
+    // Neither a document nor a report of figures holds a zero byte.
+    if (result.text) FUZZ_CHECK(result.text->find('\0') == std::string::npos);
     return 0;
 }

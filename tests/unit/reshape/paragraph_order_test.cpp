@@ -309,19 +309,17 @@ TEST(SortParagraphsMachineTextTest, AgreesWithIcuComparisonOnRealChineseText) {
     }
 }
 
-// Lists long enough for the sort's radix passes, with long shared
-// beginnings, repeats and paragraphs that begin others: the order is that of
-// a stable sort by the key, in both directions.
-TEST(SortParagraphsMachineTextTest, LargeListsAreAStableSortOfTheirKeys) {
-    const std::vector<std::string> lines = MachineChineseLines();
-    if (lines.size() < 500) GTEST_SKIP() << "no Chinese messages installed";
+// `count` paragraphs drawn from `lines`, with long shared beginnings, repeats
+// and paragraphs that begin others: the order is that of a stable sort by
+// the key, in both directions.
+void ExpectStableSortOfTheirKeys(const std::vector<std::string>& lines, int count) {
+    SCOPED_TRACE(count);
     std::mt19937 draw(15);
     const auto below = [&draw](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
     std::vector<std::string> paragraphs;  // UTF-8
     std::vector<long> numbers;            // the number at the start; LONG_MIN for none
     std::vector<std::string> texts;       // the paragraphs without their numbers
-    // Past 65,536 the sort shares its work between two threads.
-    for (int i = 0; i < 70000; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string p = lines[below(lines.size())];
         switch (below(5)) {
             case 0: p = "共同的很长的开头，共同的很长的开头：" + p; break;  // 54 shared bytes
@@ -383,6 +381,16 @@ TEST(SortParagraphsMachineTextTest, LargeListsAreAStableSortOfTheirKeys) {
                 << static_cast<int>(c.key) << (descending ? " descending" : " ascending");
         }
     }
+}
+
+TEST(SortParagraphsMachineTextTest, ListsAreAStableSortOfTheirKeys) {
+    const std::vector<std::string> lines = MachineChineseLines();
+    if (lines.size() < 500) GTEST_SKIP() << "no Chinese messages installed";
+    // Past 32,768 paragraphs the sort deals them into piles by their first
+    // key bytes, past 65,536 it shares the piles between two threads, and a
+    // text past a quarter megabyte is decoded on a second thread; a shorter
+    // list is sorted in one piece, a smaller text decoded in line.
+    for (const int count : {70000, 40000, 3000}) ExpectStableSortOfTheirKeys(lines, count);
 }
 
 }  // namespace
