@@ -8,8 +8,10 @@
 //                                   change notifications and undo off.
 //   bench_large_file steps FILE [SAVED]
 //                                   the editor's own commands on the file:
-//                                   open (FileCommands::OpenPath), a
-//                                   whole-text tool (upper case), save, find
+//                                   open (FileCommands::OpenPath), the
+//                                   whole-text tools as their commands run
+//                                   them (到大写, a replace, one that needs the
+//                                   whole text) and their Undo, save, find
 //                                   of a missing word, typing at the end.
 //   bench_large_file longline MB    typing at the end of one line of MB MB.
 //
@@ -35,8 +37,12 @@
 #include "core/file_commands.h"
 #include "platform/edit_area.h"
 #include "platform/local_files.h"
+#include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 #include "reshape/case_width.h"
+#include "reshape/spaces.h"
 #include "search/find.h"
+#include "search/replace.h"
 
 using namespace scribbet;
 
@@ -62,12 +68,15 @@ double Seconds(const std::function<void()>& work) {
     return took.count();
 }
 
-void Step(const char* name, const std::function<void()>& work) {
+// Returns the peak, in MB.
+double Step(const char* name, const std::function<void()>& work) {
     ResetPeak();
     const double seconds = Seconds(work);
-    std::printf("%-28s %8.3f s  peak %7.0f MB  after %7.0f MB\n", name, seconds,
-                StatusMegabytes("VmHWM:"), StatusMegabytes("VmRSS:"));
+    const double peak = StatusMegabytes("VmHWM:");
+    std::printf("%-28s %8.3f s  peak %7.0f MB  after %7.0f MB\n", name, seconds, peak,
+                StatusMegabytes("VmRSS:"));
     std::fflush(stdout);
+    return peak;
 }
 
 void Paint(QsciScintilla& widget) {
@@ -232,14 +241,61 @@ int Steps(const std::string& path, const std::string& saveTo) {
     SilentPrompts prompts;
     NoEvents events;
     FileCommands commands(edit, files, prompts, events);
+    const double base = StatusMegabytes("VmRSS:");
     Step("open (OpenPath), painted", [&] {
         commands.OpenPath(path);
         Paint(edit);
     });
     Step("idle", [&] { QApplication::processEvents(); });
     TypeAtEnd(edit, "type at the end, painted");
-    Step("tool: upper case", [&] {
-        edit.SetText(ConvertCaseWidth(edit.GetText(), CaseWidth::Upper));
+    // What a tool holds beside the program with its one document: counted
+    // in copies of the document (Scintilla's UTF-8 and its line index, as
+    // resident after the load) and in multiples of the file.
+    const double document = StatusMegabytes("VmRSS:") - base;
+    const double fileMegabytes = static_cast<double>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()) / (1 << 20);
+    const auto ToolStep = [&](const char* name, const std::function<void()>& work) {
+        const double before = StatusMegabytes("VmRSS:");
+        const double peak = Step(name, work);
+        std::printf("%-28s held before %4.2f documents, at the peak %4.2f documents = %4.2f x the file\n", "",
+                    (before - base) / document, (peak - base) / document, peak / fileMegabytes);
+    };
+    // The tools as their commands run them, in the progress window.
+    ToolStep("tool: 到大写 (in pieces)", [&] {
+        (void)RunTextTool(&edit, "到大写", edit, std::make_shared<CaseWidthTool>(CaseWidth::Upper));
+        Paint(edit);
+    });
+    Step("undo of the tool", [&] {
+        edit.Undo();
+        Paint(edit);
+    });
+    // A tool right after another's undo: the undone text is still kept.
+    ToolStep("tool: replace 的, after an undo", [&] {
+        (void)RunTextTool(&edit, "基本替换", edit,
+                          std::make_shared<BasicReplaceTool>(EncodeAnsi("的"), EncodeAnsi("地"), true));
+        Paint(edit);
+    });
+    edit.Undo();
+    // A character typed and undone: the tool's undo step is gone.
+    const auto dropToolUndo = [&] {
+        edit.ReplaceSelection("x");
+        edit.Undo();
+    };
+    dropToolUndo();
+    // 的 by 地: as long, so that a gigabyte stays within the result limit.
+    ToolStep("tool: replace 的 (in pieces)", [&] {
+        (void)RunTextTool(&edit, "基本替换", edit,
+                          std::make_shared<BasicReplaceTool>(EncodeAnsi("的"), EncodeAnsi("地"), true));
+        Paint(edit);
+    });
+    edit.Undo();
+    dropToolUndo();
+    // A tool that needs the whole text, as 删除空格 runs it: a copy, its
+    // result, written in pieces.
+    ToolStep("tool: 删除空格 (whole text)", [&] {
+        auto deleted = RunLong(&edit, "删除空格", [text = edit.GetText()](Progress&) {
+            return DeleteSpaces(text, SpacePart::Everywhere);
+        });
+        if (deleted) edit.SetText(*deleted);
         Paint(edit);
     });
     edit.Undo();
@@ -269,6 +325,13 @@ int Steps(const std::string& path, const std::string& saveTo) {
     }
     std::printf("%-28s %s\n", "", prompts.last.c_str());
     TypeAtEnd(edit, "type at the end, painted");
+    // The reference: the same tool as small texts run it, the whole text
+    // copied, changed and set through Scintilla's undo history.
+    edit.SetPieceSizes(Pos{1} << 40, Pos{1} << 20);
+    ToolStep("tool: 到大写 whole (reference)", [&] {
+        (void)RunTextTool(&edit, "到大写", edit, std::make_shared<CaseWidthTool>(CaseWidth::Upper));
+        Paint(edit);
+    });
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #include <tuple>
 
 #include "app/wiring.h"
+#include "core/limits.h"
 #include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 #include "reshape/case_width.h"
 #include "reshape/delete_spaces_dialog.h"
 #include "reshape/indent_dialog.h"
@@ -16,8 +18,8 @@ void WireReshapeTools(MainWindow& window, const Services& services) {
     Prompts& prompts = services.prompts;
     ToolWindows& tools = window.Tools();
 
-    // Each command computes on a copy of the text away from the interface
-    // thread and writes the result once; a cancel leaves the document.
+    // Each command computes away from the interface thread (a large text a
+    // piece at a time) and writes the result once; a cancel leaves the document.
     const std::tuple<const char*, const char*, CaseWidth> conversions[] = {
         {"convert.upper", "到大写", CaseWidth::Upper},
         {"convert.lower", "到小写", CaseWidth::Lower},
@@ -25,12 +27,13 @@ void WireReshapeTools(MainWindow& window, const Services& services) {
         {"convert.halfWidth", "到半角", CaseWidth::HalfWidth},
     };
     for (const auto& [command, caption, conversion] : conversions) {
-        window.SetCommand(command, [&window, &document, caption = caption, conversion = conversion] {
-            auto converted =
-                RunLong(&window, caption, [text = document.GetText(), conversion](Progress&) {
-                    return ConvertCaseWidth(text, conversion);
-                });
-            if (converted) document.SetText(*converted);
+        window.SetCommand(command, [&window, &document, &prompts, caption = caption,
+                                    conversion = conversion] {
+            // Nothing is refused: the result is as long as the text or twice it at most.
+            if (RunTextTool(&window, caption, document, std::make_shared<CaseWidthTool>(conversion)) ==
+                TextToolRun::NoRoom) {
+                prompts.ShowMessage(MessageKind::Error, kNoRoomText);
+            }
         });
     }
 

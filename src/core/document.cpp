@@ -24,6 +24,15 @@ void Document::EndLoad(const std::shared_ptr<TextLoad>& load) {
     ResetText(gathered ? EncodeAnsi(gathered->m_utf8) : AnsiText());
 }
 
+void Document::EndReplace(const std::shared_ptr<TextLoad>& replacement) {
+    if (replacement == nullptr) {
+        SetText(GetText());
+        return;
+    }
+    const auto* gathered = dynamic_cast<const GatheredLoad*>(replacement.get());
+    SetText(gathered ? EncodeAnsi(gathered->m_utf8) : AnsiText());
+}
+
 namespace {
 
 // The whole text as one piece.

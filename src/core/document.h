@@ -105,6 +105,16 @@ public:
     // The text of a finished load becomes the document's, as ResetText does.
     virtual void EndLoad(const std::shared_ptr<TextLoad>& load);
 
+    // A tool's edit of the whole text written in pieces beside the text,
+    // on whichever thread, when the document is large enough to gain by
+    // it; null when the tool is to call SetText. Nothing shows until
+    // EndReplace; dropping it drops the new text.
+    [[nodiscard]] virtual std::shared_ptr<TextLoad> BeginReplace() { return nullptr; }
+    // The text of a finished replacement becomes the document's as SetText
+    // makes it: one undo step, modified flag, selection and view. Null when
+    // the tool found nothing to change: only the selection and view are set.
+    virtual void EndReplace(const std::shared_ptr<TextLoad>& replacement);
+
     // A reader of the whole text in pieces, for another thread too, valid
     // while the document does not change and the reader is not dropped.
     [[nodiscard]] virtual std::unique_ptr<TextReader> ReadText() const;

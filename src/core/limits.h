@@ -28,6 +28,8 @@ inline constexpr char kResultTooLongText[] = "结果文本过长，无法写入�
 
 // The refusal of the replacing tools when their result would pass the limit.
 inline constexpr char kReplacedTooLongText[] = "替换后的文本过长，未作更改。";
+// A tool's new text that did not fit in memory beside the old one.
+inline constexpr char kNoRoomText[] = "内存不足，未作更改。";
 
 // The refusal of a number field or option whose number lies outside the
 // 32-bit range (TextToIntChecked); `typed` is the text as typed, in UTF-8.

@@ -23,6 +23,7 @@
 #include "core/byte_search.h"
 #include "core/code_page.h"
 #include "core/file_encoding.h"
+#include "core/piece_edit.h"
 #include "platform/qt_clipboard.h"
 
 // Scintilla's interface of a document being filled, which QScintilla does
@@ -76,8 +77,6 @@ constexpr Pos kChunk = 1 << 16;
 constexpr long kDocumentOptions = QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
 // From this size on a document indexes its lines with 64-bit positions.
 constexpr Pos kLargeDocumentBytes = Pos{1900} << 20;
-// The pieces a large text is read in for saving.
-constexpr Pos kReadPiece = Pos{1} << 20;
 
 [[nodiscard]] bool IsUtf8Continuation(long byte) { return (byte & 0xC0) == 0x80; }
 
@@ -116,13 +115,18 @@ private:
 // each converted to the code page.
 class Utf8TextReader final : public TextReader {
 public:
-    explicit Utf8TextReader(std::string_view utf8) : m_utf8(utf8) {}
+    Utf8TextReader(std::string_view utf8, Pos pieceBytes)
+        : m_utf8(utf8), m_pieceBytes(static_cast<std::size_t>(std::max<Pos>(pieceBytes, 1))) {}
     bool Next(AnsiText& piece) override {
         if (m_at >= m_utf8.size()) return false;
-        std::size_t end = std::min(m_utf8.size(), m_at + static_cast<std::size_t>(kReadPiece));
-        while (end < m_utf8.size() && end > m_at + 1 &&
-               IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) {
+        std::size_t end = std::min(m_utf8.size(), m_at + m_pieceBytes);
+        while (end < m_utf8.size() && end > m_at && IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) {
             --end;
+        }
+        // A piece smaller than the character it starts with holds that character.
+        if (end == m_at) {
+            ++end;
+            while (end < m_utf8.size() && IsUtf8Continuation(static_cast<unsigned char>(m_utf8[end]))) ++end;
         }
         piece = EncodeAnsi(m_utf8.substr(m_at, end - m_at));
         m_at = end;
@@ -134,7 +138,27 @@ public:
 
 private:
     std::string_view m_utf8;
+    std::size_t m_pieceBytes;
     std::size_t m_at = 0;
+};
+
+// A load that also tells whether its text differs from `current`.
+class ComparingLoad final : public TextLoad {
+public:
+    ComparingLoad(TextLoad& load, std::string_view current) : m_load(load), m_current(current) {}
+    bool Append(std::string_view utf8) override {
+        if (!m_differs) {
+            m_differs = m_current.substr(0, utf8.size()) != utf8;
+            m_current.remove_prefix(std::min(utf8.size(), m_current.size()));
+        }
+        return m_load.Append(utf8);
+    }
+    [[nodiscard]] bool Differs() const { return m_differs || !m_current.empty(); }
+
+private:
+    TextLoad& m_load;
+    std::string_view m_current;
+    bool m_differs = false;
 };
 
 [[nodiscard]] char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -218,6 +242,8 @@ EditArea::EditArea(QWidget* parent) : QsciScintilla(parent) {
     m_font = DefaultFont();
     ApplyFont();
 }
+
+EditArea::~EditArea() { DropKeptDocument(); }
 
 void EditArea::KeepOnlyPlainEditKeys() {
     // A plain edit control moves the caret, selects, deletes, types, breaks
@@ -355,11 +381,79 @@ void EditArea::ShowStart() {
 }
 
 void EditArea::BeginEdit() {
+    DropKeptDocument();
     Call(SCI_EMPTYUNDOBUFFER);
     m_lastWasUndo = false;
 }
 
+void EditArea::ShowDocument(void* document) {
+    SendScintilla(SCI_SETDOCPOINTER, 0, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0, document);
+    // A document keeps its own code page, the line ends Enter types and
+    // undo collection: a new one takes none of them from the view.
+    setUtf8(true);
+    Call(SCI_SETEOLMODE, SC_EOL_CRLF);
+    Call(SCI_SETUNDOCOLLECTION, 1);
+}
+
+void EditArea::SwapDocument(void* document) {
+    void* shown = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0, shown);
+    ShowDocument(document);
+    m_kept = shown;
+    m_modified = true;
+    // The kept text may have been struck out or not under another font.
+    Call(SCI_SETINDICATORCURRENT, kStrikeIndicator);
+    Call(m_font.strikeout ? SCI_INDICATORFILLRANGE : SCI_INDICATORCLEARRANGE, 0, Utf8Length());
+    // Scintilla tells no change of content for a document shown in place of
+    // another; whoever shows what the text holds is told here.
+    emit SCN_UPDATEUI(SC_UPDATE_CONTENT | SC_UPDATE_SELECTION);
+}
+
+void EditArea::DropKeptDocument() {
+    if (m_kept == nullptr) return;
+    SendScintilla(SCI_RELEASEDOCUMENT, 0, m_kept);
+    m_kept = nullptr;
+}
+
+std::shared_ptr<TextLoad> EditArea::BeginReplace() {
+    const Pos size = Utf8Length();
+    if (!IsLarge(size)) return nullptr;
+    // Room for the text as it is and a little growth; more is made if needed.
+    return BeginLoad(size + size / 16);
+}
+
+void EditArea::EndReplace(const std::shared_ptr<TextLoad>& replacement) {
+    auto* scintillaLoad = dynamic_cast<ScintillaLoad*>(replacement.get());
+    void* document = scintillaLoad ? scintillaLoad->TakeDocument() : nullptr;
+    if (document != nullptr) {
+        BeginEdit();
+        SwapDocument(document);
+    } else if (replacement != nullptr) {
+        Document::EndReplace(replacement);
+        return;
+    }
+    ShowStart();
+}
+
 void EditArea::SetText(const AnsiText& text) {
+    const Pos size = Utf8Length();
+    if (IsLarge(size) || IsLarge(static_cast<Pos>(text.size()))) {
+        // No whole UTF-8 copy and no undo copies: the text goes in pieces
+        // into a document of its own, compared with the shown one on the way.
+        // About the UTF-8 size: a double-byte character takes three bytes.
+        // The room is made at once, so too much of it would cost memory.
+        const auto high = static_cast<Pos>(std::count_if(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        if (const std::shared_ptr<TextLoad> load = BeginLoad(static_cast<Pos>(text.size()) + high / 2)) {
+            const auto* current = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
+            ComparingLoad comparing(*load, std::string_view(current, static_cast<std::size_t>(size)));
+            if (AppendAnsiInPieces(text, comparing, static_cast<std::size_t>(m_readPiece))) {
+                EndReplace(comparing.Differs() ? load : nullptr);
+                return;
+            }
+        }
+    }
     const std::string utf8 = DecodeAnsi(text);
     const auto* current = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
     if (std::string_view(current, static_cast<std::size_t>(Utf8Length())) != utf8) {
@@ -382,6 +476,7 @@ void EditArea::ResetText(const AnsiText& text) {
 void EditArea::AfterFreshText() {
     // The scroll width follows the longest line shown, starting afresh.
     Call(SCI_SETSCROLLWIDTH, 1);
+    DropKeptDocument();
     m_modified = false;
     m_lastWasUndo = false;
     ShowStart();
@@ -408,11 +503,7 @@ void EditArea::EndLoad(const std::shared_ptr<TextLoad>& load) {
     // The old document goes with its text and undo history. A new document
     // takes the view's settings but not the document's own: the code page,
     // the line ends Enter types, undo collection.
-    Call(SCI_SETDOCPOINTER, 0, reinterpret_cast<long>(document));
-    Call(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<long>(document));
-    setUtf8(true);
-    Call(SCI_SETEOLMODE, SC_EOL_CRLF);
-    Call(SCI_SETUNDOCOLLECTION, 1);
+    ShowDocument(document);
     Call(SCI_EMPTYUNDOBUFFER);
     if (m_font.strikeout) MarkStrikeout(0, Utf8Length());
     AfterFreshText();
@@ -421,7 +512,7 @@ void EditArea::EndLoad(const std::shared_ptr<TextLoad>& load) {
 std::unique_ptr<TextReader> EditArea::ReadText() const {
     const auto* text = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
     return std::make_unique<Utf8TextReader>(
-        std::string_view(text, static_cast<std::size_t>(Utf8Length())));
+        std::string_view(text, static_cast<std::size_t>(Utf8Length())), m_readPiece);
 }
 
 bool EditArea::FindAndSelectText(const AnsiText& sought, bool forward, bool ignoreCase) {
@@ -480,6 +571,18 @@ void EditArea::ReplaceSelection(const AnsiText& text) {
 }
 
 void EditArea::Undo() {
+    if (m_kept != nullptr) {
+        // The text before (or after) a large replacement comes back whole.
+        void* kept = m_kept;
+        m_kept = nullptr;
+        SwapDocument(kept);
+        m_lastWasUndo = !m_lastWasUndo;
+        // Where Scintilla's own undo of a whole-text step leaves the caret:
+        // after the text it brought back, in view.
+        Call(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(Utf8Length()));
+        Call(SCI_SCROLLCARET);
+        return;
+    }
     if (!CanUndo()) return;
     // Scintilla keeps a longer history; its redo of the step just undone is
     // what the second Undo means.
@@ -496,7 +599,10 @@ void EditArea::Undo() {
     m_modified = true;
 }
 
-bool EditArea::CanUndo() const { return Call(m_lastWasUndo ? SCI_CANREDO : SCI_CANUNDO) != 0; }
+bool EditArea::CanUndo() const {
+    if (m_kept != nullptr) return true;
+    return Call(m_lastWasUndo ? SCI_CANREDO : SCI_CANUNDO) != 0;
+}
 
 void EditArea::Cut() {
     if (Call(SCI_GETSELECTIONEMPTY)) return;
@@ -573,7 +679,12 @@ void EditArea::OnModified(int position, int type, const char*, int length, int, 
     }
     if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) == 0) return;
     m_modified = true;
-    if (type & SC_PERFORMED_USER) m_lastWasUndo = false;
+    if (type & SC_PERFORMED_USER) {
+        // Typing starts a new step: the text of a large replacement kept
+        // for undo is gone with the step it belonged to.
+        DropKeptDocument();
+        m_lastWasUndo = false;
+    }
 }
 
 void EditArea::undo() { Undo(); }

@@ -26,6 +26,7 @@ class EditArea final : public QsciScintilla, public Document {
 
 public:
     explicit EditArea(QWidget* parent = nullptr);
+    ~EditArea() override;
 
     [[nodiscard]] AnsiText GetText() const override;
     [[nodiscard]] bool IsEmpty() const override { return Utf8Length() == 0; }
@@ -47,6 +48,11 @@ public:
     // whichever thread; EndLoad shows it in place of the old one.
     [[nodiscard]] std::shared_ptr<TextLoad> BeginLoad(Pos utf8Size) override;
     void EndLoad(const std::shared_ptr<TextLoad>& load) override;
+    // From the large size on, a tool's new text fills a document of its own
+    // that takes the shown one's place; the old one stays as the undo step,
+    // so nothing of the text is copied into an undo history.
+    [[nodiscard]] std::shared_ptr<TextLoad> BeginReplace() override;
+    void EndReplace(const std::shared_ptr<TextLoad>& replacement) override;
     // Reads Scintilla's own bytes in place: nothing is copied whole.
     [[nodiscard]] std::unique_ptr<TextReader> ReadText() const override;
     // Searches Scintilla's own bytes in place: nothing is copied.
@@ -57,6 +63,14 @@ public:
     // while it is on. Text, selection, modified flag and undo stay.
     void SetWordWrap(bool on);
     [[nodiscard]] bool WordWrap() const { return m_wordWrap; }
+
+    // From `largeFrom` bytes of UTF-8 on, tools write the text in pieces
+    // and keep the old document for undo; texts are read in pieces of
+    // `readPiece` bytes. Tests set small ones to cut characters at piece ends.
+    void SetPieceSizes(Pos largeFrom, Pos readPiece) {
+        m_largeFrom = largeFrom;
+        m_readPiece = readPiece;
+    }
 
     // The face, size, styles and text colour; the background stays yellow.
     void SetTextFont(const FontChoice& font);
@@ -113,6 +127,14 @@ private:
     // Starts an edit made here: only the last step is ever undone, so older ones
     // are dropped before they pile up copies of a large text.
     void BeginEdit();
+    // Shows Scintilla document `document`, whose one reference becomes the
+    // view's, with the settings a document keeps of its own.
+    void ShowDocument(void* document);
+    // Shows `document` in place of the shown one, which is kept as the undo step.
+    void SwapDocument(void* document);
+    // Lets go of the document kept for undo.
+    void DropKeptDocument();
+    [[nodiscard]] bool IsLarge(Pos utf8Size) const { return utf8Size >= m_largeFrom; }
     void ApplyFont();
     // Leaves the edit area only the keys of a plain edit control.
     void KeepOnlyPlainEditKeys();
@@ -132,6 +154,12 @@ private:
     bool m_modified = false;
     bool m_lastWasUndo = false;  // the next Undo redoes what the last one undid
     bool m_wordWrap = false;
+    // The text before or after a tool's large replacement, a Scintilla
+    // document with one reference that is ours: Undo shows it in place of
+    // the shown one. Any other edit drops it.
+    void* m_kept = nullptr;
+    Pos m_largeFrom = Pos{16} << 20;
+    Pos m_readPiece = Pos{1} << 20;
 };
 
 }  // namespace scribbet

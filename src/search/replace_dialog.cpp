@@ -10,7 +10,7 @@
 #include "core/code_page.h"
 #include "core/limits.h"
 #include "search/replace.h"
-#include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 
 namespace scribbet {
 
@@ -67,18 +67,13 @@ ReplaceDialog::ReplaceDialog(Document& document, Prompts& prompts, QWidget* owne
 }
 
 void ReplaceDialog::StartReplace() {
-    auto replaced = RunLong(this, "基本替换",
-                            [text = m_document.GetText(), find = FieldText(*m_searchText),
-                             with = FieldText(*m_replacementText),
-                             matchCase = m_matchCase->isChecked()](Progress&) {
-                                return BasicReplace(text, find, with, matchCase);
-                            });
-    if (!replaced) return;  // cancelled: the document is as it was
-    if (!*replaced) {
-        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
-        return;
-    }
-    m_document.SetText(**replaced);
+    const TextToolRun run = RunTextTool(
+        this, "基本替换", m_document,
+        std::make_shared<BasicReplaceTool>(FieldText(*m_searchText), FieldText(*m_replacementText),
+                                           m_matchCase->isChecked()));
+    // Cancelled or refused: the document is as it was.
+    if (run == TextToolRun::Refused) m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+    if (run == TextToolRun::NoRoom) m_prompts.ShowMessage(MessageKind::Error, kNoRoomText);
 }
 
 }  // namespace scribbet

@@ -46,7 +46,15 @@ DocumentUnderTest MakeEditArea() {
     return DocumentUnderTest{std::make_unique<EditArea>(), &clipboard};
 }
 
-INSTANTIATE_TEST_SUITE_P(EditArea, DocumentContract, ::testing::Values(MakeEditArea));
+// Every text counts as large and is read in pieces of 3 bytes: whole-text
+// changes go through a document of their own, kept for undo.
+DocumentUnderTest MakeLargeEditArea() {
+    DocumentUnderTest underTest = MakeEditArea();
+    static_cast<EditArea&>(*underTest.document).SetPieceSizes(0, 3);
+    return underTest;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditArea, DocumentContract, ::testing::Values(MakeEditArea, MakeLargeEditArea));
 
 // Scintilla's colours are 0xBBGGRR.
 long ScintillaColor(std::uint32_t rgb) {
@@ -427,6 +435,77 @@ TEST_F(EditAreaTest, WholeTextChangesReturnToTheFirstLine) {
         EXPECT_EQ(Call(Sci::SCI_GETFIRSTVISIBLELINE), 0) << c.name;
         EXPECT_EQ(Call(Sci::SCI_GETXOFFSET), 0) << c.name;
         EXPECT_EQ(m_edit.GetSelection(), (Selection{0, 0})) << c.name;
+    }
+}
+
+// A large text's whole-text change swaps documents instead of going through
+// Scintilla's undo history: the text, flag, caret and view after the change,
+// after Undo, after the second Undo and after typing are those of a small text.
+TEST_F(EditAreaTest, LargeWholeTextChangeAndItsUndoLeaveWhatASmallOneLeaves) {
+    AnsiText before;
+    AnsiText after;
+    for (int i = 0; i < 400; ++i) {
+        before += AnsiText(200, 'w') + kZhong + "\r\n";
+        after += kWen + "\r\n";
+    }
+    struct Seen {
+        AnsiText text;
+        bool modified;
+        long anchor, caret, firstLine, xOffset;
+        bool canUndo;
+        bool operator==(const Seen& o) const {
+            return text == o.text && modified == o.modified && anchor == o.anchor && caret == o.caret &&
+                   firstLine == o.firstLine && xOffset == o.xOffset && canUndo == o.canUndo;
+        }
+    };
+    const auto seen = [&] {
+        return Seen{m_edit.GetText(),
+                    m_edit.IsModified(),
+                    Call(Sci::SCI_GETANCHOR),
+                    Call(Sci::SCI_GETCURRENTPOS),
+                    Call(Sci::SCI_GETFIRSTVISIBLELINE),
+                    Call(Sci::SCI_GETXOFFSET),
+                    m_edit.CanUndo()};
+    };
+    const auto play = [&](Pos largeFrom) {
+        m_edit.SetPieceSizes(largeFrom, 7);
+        std::vector<Seen> steps;
+        m_edit.ResetText(before);
+        m_edit.SetSelection(5000, 3);
+        Call(Sci::SCI_SETXOFFSET, 100);
+        m_edit.SetText(after);
+        steps.push_back(seen());
+        Press("<");
+        steps.push_back(seen());
+        Press("<");
+        steps.push_back(seen());
+        Press("<");
+        steps.push_back(seen());
+        // Typing after the change is the one step now.
+        Call(Sci::SCI_GOTOPOS, 10);
+        Press("zz");
+        steps.push_back(seen());
+        Press("<");
+        steps.push_back(seen());
+        Press("<");
+        steps.push_back(seen());
+        return steps;
+    };
+    const std::vector<Seen> small = play(Pos{1} << 40);
+    const std::vector<Seen> large = play(0);
+    ASSERT_EQ(small.size(), large.size());
+    EXPECT_EQ(small[0].text, after);
+    EXPECT_EQ(small[1].text, before);
+    for (std::size_t step = 0; step < small.size(); ++step) {
+        const Seen& s = small[step];
+        const Seen& l = large[step];
+        EXPECT_TRUE(s.text == l.text) << "step " << step;
+        EXPECT_EQ(s.modified, l.modified) << "step " << step;
+        EXPECT_EQ(s.anchor, l.anchor) << "step " << step;
+        EXPECT_EQ(s.caret, l.caret) << "step " << step;
+        EXPECT_EQ(s.firstLine, l.firstLine) << "step " << step;
+        EXPECT_EQ(s.xOffset, l.xOffset) << "step " << step;
+        EXPECT_EQ(s.canUndo, l.canUndo) << "step " << step;
     }
 }
 

@@ -1,6 +1,8 @@
 // Large files through the real editor: loaded in pieces into the edit area,
 // edited, undone and saved with the keys, cancelled in the progress window,
 // refused when memory is short; and find searching the edit area in place.
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -10,6 +12,7 @@
 #include "core/memory_document.h"
 #include "editor_fixture.h"
 #include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 
 namespace scribbet {
 namespace {
@@ -240,6 +243,235 @@ TEST(EditAreaFind, FindsWhatTheCodePageSearchFinds) {
             }
         }
     }
+}
+
+
+std::string Where(const AnsiText& a, const AnsiText& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const auto show = [&](const AnsiText& t) {
+        std::string out;
+        for (std::size_t i = at >= 6 ? at - 6 : 0; i < std::min(t.size(), at + 8); ++i) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X ", static_cast<unsigned char>(t[i]));
+            out += hex;
+        }
+        return out;
+    };
+    return " at " + std::to_string(at) + " sizes " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           ": " + show(a) + "| " + show(b);
+}
+
+// Whole-text tools on a document above the large size: read in pieces of the
+// edit area's own text, changed part by part and swapped in, kept for undo.
+class LargeToolTest : public LargeFileTest {
+protected:
+    void SetUp() override {
+        LargeFileTest::SetUp();
+        m_oldPart = SetTextToolPartBytes(5);
+    }
+    void TearDown() override {
+        SetTextToolPartBytes(m_oldPart);
+        LargeFileTest::TearDown();
+    }
+    // Every text counts as large (or, with `large` false, none does); the
+    // text is read in pieces of `readPiece` bytes.
+    void MakeLarge(bool large, Pos readPiece = 4099) {
+        edit().SetPieceSizes(large ? 0 : Pos{1} << 40, readPiece);
+    }
+    // The file opened afresh, what the edit area held dropped unsaved.
+    void Reopen(const QString& name) {
+        if (edit().IsModified()) prompts.answers.push_back(Answer::No);
+        OpenWithKeys(name);
+        QTest::qWait(50);
+    }
+    QWidget* ReplaceWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("替换")) return widget;
+        }
+        return nullptr;
+    }
+    // Replaces through the replace window as a user does: fields typed, the
+    // case box set, the button clicked.
+    void ReplaceWithWindow(const QString& sought, const QString& replacement, bool matchCase) {
+        Trigger("replace.basic");
+        QWidget* window = ReplaceWindow();
+        ASSERT_NE(window, nullptr);
+        for (const auto& [name, text] : {std::pair{"searchText", sought}, {"replacementText", replacement}}) {
+            Retype(window->findChild<QLineEdit*>(QString::fromLatin1(name)), text);
+        }
+        auto* box = window->findChild<QCheckBox*>(QStringLiteral("matchCase"));
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked() != matchCase) QTest::mouseClick(box, Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("replace")), Qt::LeftButton);
+        // Closed, so that the keys that follow go to the main window.
+        window->close();
+    }
+
+private:
+    std::size_t m_oldPart = 0;
+};
+
+TEST_F(LargeToolTest, CaseAndWidthInPiecesGiveTheWholeTextResultAndUndoAsOneStep) {
+    // Full-width forms, ASCII of both cases, four-byte characters, lone CR
+    // and LF beside CR LF.
+    WriteRepeated(Path("big.txt"), "gb18030",
+                  "'Ab\\uff21\\uff41\\u4e2d z\\uff0c\\U00020000\\u3000*\\r\\nq\\nR\\r'", 700);
+    const char* const commands[] = {"convert.upper", "convert.lower", "convert.fullWidth",
+                                    "convert.halfWidth"};
+    for (const char* command : commands) {
+        MakeLarge(false);
+        Reopen("big.txt");
+        const AnsiText original = edit().GetText();
+        Trigger(command);
+        const AnsiText whole = edit().GetText();
+        ASSERT_TRUE(whole != original) << command;
+        // Pieces of 1 to 3 bytes cut before and after every byte: inside
+        // CR LF, between the characters of a four-byte code's pair.
+        for (const Pos readPiece : {1, 2, 3, 4099}) {
+            MakeLarge(true, readPiece);
+            Reopen("big.txt");
+            ASSERT_FALSE(edit().IsModified());
+            Trigger(command);
+            EXPECT_TRUE(edit().GetText() == whole) << command << " in pieces of " << readPiece << Where(edit().GetText(), whole);
+            EXPECT_TRUE(edit().IsModified());
+            EXPECT_EQ(edit().GetSelection(), (Selection{0, 0}));
+            Press(Qt::Key_Z);
+            EXPECT_TRUE(edit().GetText() == original) << command << " undone";
+            Press(Qt::Key_Z);
+            EXPECT_TRUE(edit().GetText() == whole) << command << " redone";
+        }
+        // Typing after the tool is the one step now: Undo takes the typing only.
+        Press(Qt::Key_End);
+        Type("k");
+        EXPECT_TRUE(edit().GetText() == whole + "k") << command;
+        Press(Qt::Key_Z);
+        EXPECT_TRUE(edit().GetText() == whole) << command;
+        Press(Qt::Key_Z);
+        EXPECT_TRUE(edit().GetText() == whole + "k") << command;
+    }
+}
+
+TEST_F(LargeToolTest, ReplaceInPiecesFindsEveryMatchWhereverThePiecesEnd) {
+    // A match (b中, 3 bytes) and a CR LF in every unit of 9 bytes: pieces of
+    // 1 to 8 bytes end inside, before and after matches everywhere.
+    WriteRepeated(Path("big.txt"), "gbk", "'ab\\u4e2d\\r\\nAB\\u4e2d'", 900);
+    struct Case {
+        const char* sought;
+        const char* replacement;
+        bool matchCase;
+    };
+    const Case cases[] = {
+        {"b中", "<替>", true},
+        {"b中", "", false},
+        {"中A", "x", false},  // across the units, 中 then ab
+        {"Ab", "abab", false},
+        {"nothing", "x", false},
+    };
+    for (const Case& c : cases) {
+        const QString sought = QString::fromUtf8(c.sought);
+        const QString replacement = QString::fromUtf8(c.replacement);
+        MakeLarge(false);
+        Reopen("big.txt");
+        const AnsiText original = edit().GetText();
+        ReplaceWithWindow(sought, replacement, c.matchCase);
+        const AnsiText whole = edit().GetText();
+        const bool changes = whole != original;
+        EXPECT_EQ(edit().IsModified(), changes) << c.sought;
+        for (const Pos readPiece : {1, 2, 3, 4, 5, 7, 8, 4099}) {
+            MakeLarge(true, readPiece);
+            Reopen("big.txt");
+            ReplaceWithWindow(sought, replacement, c.matchCase);
+            EXPECT_TRUE(edit().GetText() == whole) << c.sought << " in pieces of " << readPiece << Where(edit().GetText(), whole);
+            EXPECT_EQ(edit().IsModified(), changes) << c.sought << " in pieces of " << readPiece;
+            EXPECT_EQ(edit().CanUndo(), changes) << c.sought << " in pieces of " << readPiece;
+        }
+        if (!changes) continue;
+        Press(Qt::Key_Z);
+        EXPECT_TRUE(edit().GetText() == original) << c.sought;
+    }
+}
+
+// The status bar counts the new text after a large tool and the old one
+// after its undo, as after a small one.
+TEST_F(LargeToolTest, StatusBarCountsTheTextAfterALargeToolAndItsUndo) {
+    WriteRepeated(Path("big.txt"), "gbk", "'\\u4e2d\\u6587ab\\r\\n'", 3000);
+    const auto shown = [this] {
+        return (window().LineEndsStatus().text() + QStringLiteral(" | ") + window().CountsStatus().text())
+            .toStdString();
+    };
+    std::vector<std::string> expected;
+    for (const bool large : {false, true}) {
+        MakeLarge(large);
+        Reopen("big.txt");
+        const std::string loaded = shown();
+        ReplaceWithWindow(QString::fromUtf8("文"), QStringLiteral("\\"), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != loaded; }, 3000)) << "large " << large;
+        const std::string changed = shown();
+        const AnsiText text = edit().GetText();
+        Press(Qt::Key_Z);
+        EXPECT_FALSE(edit().GetText() == text) << "large " << large;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == loaded; }, 3000))
+            << "large " << large << " " << shown() << " loaded " << loaded << " changed " << changed;
+        Press(Qt::Key_Z);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == changed; }, 3000)) << "large " << large;
+        if (!large) {
+            expected = {loaded, changed};
+        } else {
+            EXPECT_EQ(loaded, expected[0]);
+            EXPECT_EQ(changed, expected[1]);
+        }
+    }
+}
+
+TEST_F(LargeToolTest, SaveAfterALargeToolWritesTheNewText) {
+    WriteRepeated(Path("big.txt"), "gbk", "'x\\u4e2dy\\r\\n'", 5000);
+    MakeLarge(true, 7);
+    Reopen("big.txt");
+    Trigger("convert.fullWidth");
+    Press(Qt::Key_S);
+    EXPECT_FALSE(edit().IsModified());
+    // python's own full-width text of the same lines.
+    WriteRepeated(Path("expected.txt"), "gbk", "'\\uff58\\u4e2d\\uff59\\r\\n'", 5000);
+    EXPECT_TRUE(Get("big.txt") == Get("expected.txt"));
+    // Undone and saved: the file as it was.
+    Press(Qt::Key_Z);
+    Press(Qt::Key_S);
+    WriteRepeated(Path("expected.txt"), "gbk", "'x\\u4e2dy\\r\\n'", 5000);
+    EXPECT_TRUE(Get("big.txt") == Get("expected.txt"));
+}
+
+TEST_F(LargeToolTest, CancelledToolKeepsTextFlagSelectionAndUndo) {
+    WriteWithPython(Path("big.txt"), "gb18030", 60000);
+    // Pieces so small that the tool takes long enough to be cancelled.
+    MakeLarge(true, 1);
+    SetTextToolPartBytes(1);
+    Reopen("big.txt");
+    const AnsiText original = edit().GetText();
+    Press(Qt::Key_End);
+    Type("t");
+    edit().SetSelection(3, 4);
+    bool cancelled = false;
+    auto* poll = new QTimer(&window());
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, poll, [&cancelled, poll] {
+        QWidget* progress = ProgressWindow();
+        if (!progress) return;
+        poll->stop();
+        auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cancel"));
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = true;
+    });
+    poll->start();
+    Trigger("convert.upper");
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(edit().GetText() == original + "t");
+    EXPECT_TRUE(edit().IsModified());
+    EXPECT_EQ(edit().GetSelection(), (Selection{3, 4}));
+    // The typing is still the step to undo.
+    Press(Qt::Key_Z);
+    EXPECT_TRUE(edit().GetText() == original);
 }
 
 }  // namespace

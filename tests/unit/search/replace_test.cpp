@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
+#include "core/code_page.h"
+#include "core/progress.h"
 #include "search/regex.h"
 #include "search/separator_replace.h"
 
@@ -97,6 +100,77 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{"GrowingPastTheLimit", std::string(25, 'a'), "a", "aa", 20, false},
         GrowthCase{"NoMatch", std::string(50, 'b'), "a", "xxxxxxxxxx", 20, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// A text read in pieces of about `size` bytes, each ending at a character
+// start (a byte of 0x80 or more starts a pair).
+class PieceReader final : public TextReader {
+public:
+    PieceReader(std::string text, std::size_t size) : m_text(std::move(text)), m_size(size) {}
+    bool Next(AnsiText& piece) override {
+        if (m_at >= m_text.size()) return false;
+        std::size_t end = m_at;
+        while (end < m_text.size() && end - m_at < m_size) {
+            end += static_cast<unsigned char>(m_text[end]) >= 0x80 ? 2 : 1;
+        }
+        end = std::min(end, m_text.size());
+        piece = m_text.substr(m_at, end - m_at);
+        m_at = end;
+        return true;
+    }
+    double Fraction() const override { return 0; }
+
+private:
+    std::string m_text;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+class GatheringLoad final : public TextLoad {
+public:
+    bool Append(std::string_view utf8) override {
+        text.append(utf8);
+        return true;
+    }
+    std::string text;
+};
+
+// Replacing part by part gives the whole text's result, and refuses exactly
+// where the whole text's replace refuses, wherever the pieces end.
+TEST(BasicReplaceToolTest, InPiecesGivesTheWholeTextsResultAndVerdict) {
+    // 81 61 is a pair whose trail byte is 'a'; D6 D0 is 中.
+    const std::string text = "ab\x81\x61" "a\r\nA\xD6\xD0" "a\n\naaB\r\n\x81" "aba";
+    struct Case {
+        std::string sought;
+        std::string replacement;
+        bool caseSensitive;
+    };
+    const Case cases[] = {{"a", "xyz", true}, {"A", "\xD6\xD0\xD6\xD0", false}, {"ab", "", false},
+                          {"\xD6\xD0" "a", "q", true}, {"\r", "\r\r", true}};
+    for (const Case& c : cases) {
+        for (Pos limit = 0; limit < 60; ++limit) {
+            const std::optional<AnsiText> whole = BasicReplace(text, c.sought, c.replacement, c.caseSensitive, limit);
+            for (std::size_t pieceBytes = 1; pieceBytes <= 6; ++pieceBytes) {
+                for (std::size_t partBytes : {1, 4, 100}) {
+                    BasicReplaceTool tool(c.sought, c.replacement, c.caseSensitive, limit);
+                    ASSERT_TRUE(tool.InPieces());
+                    PieceReader reader(text, pieceBytes);
+                    GatheringLoad load;
+                    const PieceEditOutcome outcome = EditInPieces(reader, tool, load, NeverStop(), partBytes);
+                    const std::string where = c.sought + " limit " + std::to_string(limit) + " pieces " +
+                                              std::to_string(pieceBytes) + "/" + std::to_string(partBytes);
+                    ASSERT_EQ(outcome == PieceEditOutcome::Refused, !whole.has_value()) << where;
+                    if (!whole) continue;
+                    EXPECT_EQ(EncodeAnsi(load.text), *whole) << where;
+                    EXPECT_EQ(outcome, *whole == text ? PieceEditOutcome::Unchanged : PieceEditOutcome::Changed)
+                        << where;
+                }
+            }
+        }
+    }
+    // A sought text with a line feed may span a cut: the whole text is needed.
+    EXPECT_FALSE(BasicReplaceTool("\r\n", "", true).InPieces());
+}
 
 }  // namespace
 }  // namespace scribbet
