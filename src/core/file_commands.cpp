@@ -309,6 +309,9 @@ FileCommands::StreamLoad FileCommands::LoadInPieces(const std::string& path,
             kOpenCommand, [pieces, load, result, encoding, watchForUtf8, pieceBytes](Progress& progress) {
                 *result = StreamTextFile(*pieces, encoding, watchForUtf8, pieceBytes, *load, progress);
             });
+        // The pieces and the line index's earlier sizes were freed on the
+        // loading threads, whose allocator pools keep them otherwise.
+        if (m_returnFreeMemory) m_returnFreeMemory();
         if (!finished) return StreamLoad::Kept;
         switch (result->outcome) {
             case StreamedFile::Outcome::Loaded:

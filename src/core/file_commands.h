@@ -104,6 +104,9 @@ public:
     // A file is refused, the document kept, when its text needs more memory
     // than this tells is available.
     void SetAvailableMemory(AvailableMemory available) { m_availableMemory = std::move(available); }
+    // Called once a load in pieces has ended, to give back what the load
+    // freed but the allocator kept.
+    void SetReturnFreeMemory(std::function<void()> giveBack) { m_returnFreeMemory = std::move(giveBack); }
     // Files of `fromBytes` and more are loaded in pieces of `pieceBytes`
     // (tests set small ones to cut characters at piece ends).
     void SetStreaming(Pos fromBytes, Pos pieceBytes) {
@@ -141,8 +144,11 @@ private:
         return true;
     };
     AvailableMemory m_availableMemory;
+    std::function<void()> m_returnFreeMemory;
     Pos m_streamFrom = Pos{16} << 20;
-    Pos m_pieceBytes = Pos{1} << 20;
+    // A quarter MB: the pieces in flight between the two loading threads
+    // stay small beside the text, and each is still read in one call.
+    Pos m_pieceBytes = Pos{256} << 10;
 };
 
 }  // namespace scribbet

@@ -23,7 +23,7 @@ namespace scribbet {
 // decides it for a whole file shorter than this.
 inline constexpr Pos kDetectionBytes = Pos{4} << 20;
 // The bytes read and converted at a time.
-inline constexpr Pos kLoadPieceBytes = Pos{1} << 20;
+inline constexpr Pos kLoadPieceBytes = Pos{256} << 10;
 
 // The encoding to read a file in, from its first bytes (`wholeFile`: they
 // are all of it). A head that ends inside a UTF-8 sequence is judged without

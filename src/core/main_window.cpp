@@ -221,6 +221,8 @@ MainWindow::MainWindow(const Services& services)
             return RunLongWork(this, command, std::move(work));
         });
     m_fileCommands.SetAvailableMemory(FreeMemory);
+    m_fileCommands.SetReturnFreeMemory(ReturnFreeMemory);
+    KeepLittleFreeMemory();
     auto* client = new QWidget(this);
     setCentralWidget(client);
     m_editArea->setParent(client);
