@@ -63,6 +63,27 @@ echo
 echo "== QScintilla alone (the floor) =="
 "$BUILD/bench/bench_large_file" floor "$FILE" | tee "$WORK/floor.txt"
 
+# Where a process's resident memory is: files mapped (the program, its
+# libraries, fonts), the largest block of its own (the edit area's text),
+# and the rest (the allocator's heap and arenas, the line index, stacks).
+account() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 }
+       /^Rss:/ { if (name ~ /^\//) files += $2; else { own += $2; if ($2 > big) big = $2 } }
+       END { printf "files mapped %d MB, largest block %d MB, other memory of its own %d MB\n",
+             files / 1024, big / 1024, (own - big) / 1024 }' "/proc/$1/smaps"
+}
+
+echo
+echo "== scribbet with an empty document (its fixed size) =="
+HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" "$BUILD/src/app/scribbet" &
+APP=$!
+until xdotool search --name "^Scribbet$" >/dev/null 2>&1; do sleep 0.02; done
+sleep 2
+printf "empty: resident %d MB; " $(($(awk '/VmRSS/ {print $2}' "/proc/$APP/status") / 1024))
+account "$APP"
+kill "$APP"
+wait "$APP" 2>/dev/null || true
+
 echo
 echo "== scribbet FILE, as a user opens it =="
 HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" "$BUILD/src/app/scribbet" "$FILE" &
@@ -73,6 +94,7 @@ END=$(date +%s.%N)
 PEAK=$(awk '/VmHWM/ {print $2}' "/proc/$APP/status")
 sleep 2
 STEADY=$(awk '/VmRSS/ {print $2}' "/proc/$APP/status")
+echo "after the open: $(account "$APP")"
 kill "$APP"
 wait "$APP" 2>/dev/null || true
 OPEN=$(echo "$END - $START" | bc -l)
