@@ -19,6 +19,7 @@
 #include "reshape/delete_spaces_dialog.h"
 #include "reshape/indent_dialog.h"
 #include "reshape/line_break_count_dialog.h"
+#include "reshape/sequence_dialog.h"
 
 namespace scribbet {
 namespace {
@@ -473,6 +474,13 @@ TEST_F(LargeToolTest, LineAndParagraphToolsInPiecesGiveTheWholeTextResult) {
                      "confirm");
         };
     };
+    const auto affix = [this, inWindow](const char* command, const char* start) {
+        return [this, inWindow, command, start] {
+            Trigger(command);
+            inWindow(Open<SequenceDialog>(), {{"leftText", "("}, {"startNumber", start}, {"rightText", ") "}},
+                     "action");
+        };
+    };
     const std::pair<const char*, std::function<void()>> tools[] = {
         {"多换行符变单换行符", [this] { Trigger("lineBreaks.collapse"); }},
         {"合为一段", [this] { Trigger("paragraphs.merge"); }},
@@ -485,6 +493,8 @@ TEST_F(LargeToolTest, LineAndParagraphToolsInPiecesGiveTheWholeTextResult) {
         {"连续换行符数变更 3 2", changeCount("3", "2")},
         {"连续换行符数变更 1 3", changeCount("1", "3")},
         {"连续换行符数变更 2 0", changeCount("2", "0")},
+        {"段前插入文本", affix("paragraphs.prefix", "1")},
+        {"段尾插入文本", affix("paragraphs.suffix", "-5")},
     };
     for (const auto& [name, run] : tools) {
         MakeLarge(false);

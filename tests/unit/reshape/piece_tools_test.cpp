@@ -10,6 +10,7 @@
 #include "core/piece_fakes.h"
 #include "core/progress.h"
 #include "reshape/line_breaks.h"
+#include "reshape/sequence.h"
 #include "reshape/spaces.h"
 
 namespace scribbet {
@@ -61,6 +62,16 @@ const ToolCase kTools[] = {
      [] { return std::make_unique<LineBreakCountTool>(1, 3); }},
     {"TwoBreaksToNone", [](std::string_view t) { return ChangeLineBreakCount(t, 2, 0); },
      [] { return std::make_unique<LineBreakCountTool>(2, 0); }},
+    // Numbers from 8 run on over the parts and change width at 10.
+    {"NumberBeforeEach", [](std::string_view t) { return InsertAtParagraphStart(t, {"<", true, "8", ">"}); },
+     [] { return std::make_unique<AffixTool>(Affix{"<", true, "8", ">"}, true); }},
+    {"TextAfterEach", [](std::string_view t) { return InsertAtParagraphEnd(t, {"\xD6\xD0", false, "", "."}); },
+     [] { return std::make_unique<AffixTool>(Affix{"\xD6\xD0", false, "", "."}, false); }},
+    // The whole result passes 60 bytes for the longer texts only: refused
+    // in the part where it does.
+    {"NumberAfterEachWithinALimit",
+     [](std::string_view t) { return InsertAtParagraphEnd(t, {"#", true, "-3", ""}, 60); },
+     [] { return std::make_unique<AffixTool>(Affix{"#", true, "-3", ""}, false, 60); }},
 };
 
 std::string Escaped(std::string_view text) {
