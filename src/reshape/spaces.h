@@ -50,7 +50,8 @@ class DeleteSpacesTool final : public PieceTool {
 public:
     explicit DeleteSpacesTool(SpacePart part) : m_part(part) {}
     [[nodiscard]] std::size_t CutAfter(std::string_view text, std::size_t fresh) const override {
-        return m_part == SpacePart::Everywhere ? PieceTool::CutAfter(text, fresh) : CutAfterParagraph(text, fresh);
+        return m_part == SpacePart::Everywhere ? PieceTool::CutAfter(text, fresh)
+                                               : CutAfterParagraph(text, fresh);
     }
     [[nodiscard]] std::optional<AnsiText> Change(std::string_view part) override {
         return DeleteSpaces(part, m_part);
