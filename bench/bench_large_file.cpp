@@ -40,6 +40,7 @@
 #include "platform/long_work.h"
 #include "platform/text_tool_run.h"
 #include "reshape/case_width.h"
+#include "reshape/line_breaks.h"
 #include "reshape/spaces.h"
 #include "search/find.h"
 #include "search/replace.h"
@@ -289,13 +290,37 @@ int Steps(const std::string& path, const std::string& saveTo) {
     });
     edit.Undo();
     dropToolUndo();
-    // A tool that needs the whole text, as 删除空格 runs it: a copy, its
-    // result, written in pieces.
-    ToolStep("tool: 删除空格 (whole text)", [&] {
+    // The line and paragraph tools as their commands run them now: in parts.
+    const std::pair<const char*, std::function<std::shared_ptr<PieceTool>()>> lineTools[] = {
+        {"tool: 删除空格 全部 (in pieces)", [] { return std::make_shared<DeleteSpacesTool>(SpacePart::Everywhere); }},
+        {"tool: 删除空格 段首尾 (pieces)", [] { return std::make_shared<DeleteSpacesTool>(SpacePart::BothEnds); }},
+        {"tool: 段前空格 4 (in pieces)", [] { return std::make_shared<IndentTool>(4); }},
+        {"tool: 连续换行符 1->2 (pieces)", [] { return std::make_shared<LineBreakCountTool>(1, 2); }},
+    };
+    for (const auto& [name, make] : lineTools) {
+        ToolStep(name, [&, make = make] {
+            (void)RunTextTool(&edit, name, edit, make());
+            Paint(edit);
+        });
+        edit.Undo();
+        dropToolUndo();
+    }
+    // The reference: a tool that needs the whole text, as 删除空格 ran it
+    // before: a copy, its result, written in pieces.
+    ToolStep("tool: 删除空格 whole (ref.)", [&] {
         auto deleted = RunLong(&edit, "删除空格", [text = edit.GetText()](Progress&) {
             return DeleteSpaces(text, SpacePart::Everywhere);
         });
         if (deleted) edit.SetText(*deleted);
+        Paint(edit);
+    });
+    edit.Undo();
+    dropToolUndo();
+    ToolStep("tool: 段前空格 4 whole (ref.)", [&] {
+        auto indented = RunLong(&edit, "段前空格", [text = edit.GetText()](Progress&) {
+            return IndentParagraphs(text, 4);
+        });
+        if (indented && *indented) edit.SetText(**indented);
         Paint(edit);
     });
     edit.Undo();

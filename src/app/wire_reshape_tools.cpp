@@ -37,19 +37,19 @@ void WireReshapeTools(MainWindow& window, const Services& services) {
         });
     }
 
-    window.SetCommand("lineBreaks.collapse", [&window, &document] {
-        auto collapsed = RunLong(&window, "多换行符变单换行符",
-                                 [text = document.GetText()](Progress&) {
-                                     return CollapseLineBreaks(text);
-                                 });
-        // A text without a double line break is not written at all.
-        if (collapsed && *collapsed) document.SetText(**collapsed);
+    window.SetCommand("lineBreaks.collapse", [&window, &document, &prompts] {
+        // A text without a double line break is refused by the tool: it is
+        // not written at all.
+        if (RunTextTool(&window, "多换行符变单换行符", document,
+                        std::make_shared<CollapseLineBreaksTool>()) == TextToolRun::NoRoom) {
+            prompts.ShowMessage(MessageKind::Error, kNoRoomText);
+        }
     });
-    window.SetCommand("paragraphs.merge", [&window, &document] {
-        auto merged = RunLong(&window, "合为一段", [text = document.GetText()](Progress&) {
-            return MergeParagraphs(text);
-        });
-        if (merged) document.SetText(*merged);
+    window.SetCommand("paragraphs.merge", [&window, &document, &prompts] {
+        if (RunTextTool(&window, "合为一段", document, std::make_shared<MergeParagraphsTool>()) ==
+            TextToolRun::NoRoom) {
+            prompts.ShowMessage(MessageKind::Error, kNoRoomText);
+        }
     });
 
     window.SetCommand("lineBreaks.count", [&document, &prompts, &tools] {
@@ -69,10 +69,10 @@ void WireReshapeTools(MainWindow& window, const Services& services) {
             [&](QWidget* parent) { return new IndentDialog(document, prompts, parent); },
             WindowOwner::None);
     });
-    window.SetCommand("spaces.delete", [&document, &tools] {
+    window.SetCommand("spaces.delete", [&document, &prompts, &tools] {
         tools.Open(
             "spaces.delete",
-            [&](QWidget* parent) { return new DeleteSpacesDialog(document, parent); },
+            [&](QWidget* parent) { return new DeleteSpacesDialog(document, prompts, parent); },
             WindowOwner::None);
     });
 }

@@ -21,17 +21,33 @@ public:
     // Whether the change may go part by part at all; when not, the tool
     // changes the whole text and only its writing goes in pieces.
     [[nodiscard]] virtual bool InPieces() const { return true; }
-    // The length of the longest start of `piece` (whole characters, more
-    // text may follow) whose change does not depend on what follows it: by
-    // default up to and with its last LF byte, which ends a character in
-    // every parse and never splits a CR LF. 0 when no such place is in it.
-    [[nodiscard]] virtual std::size_t CutAfter(std::string_view piece) const;
+    // The length of the longest start of `text` (whole characters, more
+    // text may follow) whose change does not depend on what follows it, or
+    // 0 when there is none. `text` is what is read and not yet changed and
+    // starts at a character start; only places that `fresh`, its last bytes
+    // read since the last call, could have made are looked for, so that a
+    // long line read in many pieces is not searched again and again. By
+    // default up to and with the last LF byte, which ends a character in
+    // every parse and never splits a CR LF.
+    [[nodiscard]] virtual std::size_t CutAfter(std::string_view text, std::size_t fresh) const;
     // The change of one part; the whole text is one part too. Nothing when
     // the tool refuses the result (it would grow too long).
     [[nodiscard]] virtual std::optional<AnsiText> Change(std::string_view part) = 0;
     // After the last part: false when the whole result is refused after all.
     [[nodiscard]] virtual bool Finish() { return true; }
 };
+
+// Cuts for tools that look at whole paragraphs (the pieces between CR LF
+// pairs that start at a character start) or at runs of line breaks, as
+// PieceTool::CutAfter finds them.
+//
+// After the LF of the last CR LF that is a line break: every paragraph
+// before the cut is whole and the next one starts at it.
+[[nodiscard]] std::size_t CutAfterParagraph(std::string_view text, std::size_t fresh);
+// Before the last line break (at a character start) that follows a
+// character which is no line break: a run of line breaks never spans the
+// cut, and the text before it does not end in one.
+[[nodiscard]] std::size_t CutBeforeLineBreaks(std::string_view text, std::size_t fresh);
 
 enum class PieceEditOutcome {
     Changed,    // the new text is whole in the load

@@ -68,6 +68,9 @@ constexpr char kCopyCaption[] = "复制(&C)";
 constexpr char kPasteCaption[] = "粘贴(&P)";
 constexpr char kDeleteCaption[] = "删除(&D)";
 constexpr char kSelectAllCaption[] = "全选(&A)";
+// The pieces a large text is copied in: large enough that each costs
+// little beside its bytes, small enough that its own memory does not count.
+constexpr Pos kCopyPieceBytes = Pos{1} << 20;
 // Position conversions walk the text in pieces of this size, so that only the
 // piece holding the sought position is searched closely.
 constexpr Pos kChunk = 1 << 16;
@@ -358,8 +361,19 @@ EditArea::Mark EditArea::FindAnsiOffset(Pos ansiOffset, Mark from) const {
 }
 
 AnsiText EditArea::GetText() const {
-    const auto* text = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
-    return EncodeAnsi(std::string_view(text, static_cast<std::size_t>(Utf8Length())));
+    const auto* data = reinterpret_cast<const char*>(Call(SCI_GETCHARACTERPOINTER));
+    const std::string_view text(data, static_cast<std::size_t>(Utf8Length()));
+    if (!IsLarge(static_cast<Pos>(text.size()))) return EncodeAnsi(text);
+    // EncodeAnsi fills room for the UTF-8 size before it converts, which for
+    // Chinese text is half as much again as the copy needs, all of it
+    // resident. Here the room is only reserved and the copy written into it
+    // a piece at a time, so only the copy's own bytes are touched.
+    AnsiText whole;
+    whole.reserve(text.size());
+    Utf8TextReader reader(text, kCopyPieceBytes);
+    AnsiText piece;
+    while (reader.Next(piece)) whole += piece;
+    return whole;
 }
 
 void EditArea::ReplaceAll(const std::string& utf8) {

@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "reshape/spaces.h"
-#include "platform/long_work.h"
+#include "core/limits.h"
+#include "platform/text_tool_run.h"
 
 namespace scribbet {
 
-DeleteSpacesDialog::DeleteSpacesDialog(Document& document, QWidget* parent)
-    : QDialog(parent), m_document(document) {
+DeleteSpacesDialog::DeleteSpacesDialog(Document& document, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts) {
     setWindowTitle(QStringLiteral("删除空格"));
     setModal(false);
 
@@ -58,10 +59,11 @@ DeleteSpacesDialog::DeleteSpacesDialog(Document& document, QWidget* parent)
 
 void DeleteSpacesDialog::Delete() {
     const auto part = static_cast<SpacePart>(m_parts->checkedId());
-    auto deleted = RunLong(this, "删除空格", [text = m_document.GetText(), part](Progress&) {
-        return DeleteSpaces(text, part);
-    });
-    if (deleted) m_document.SetText(*deleted);
+    // Nothing is refused: deleting spaces adds at most a line break.
+    if (RunTextTool(this, "删除空格", m_document, std::make_shared<DeleteSpacesTool>(part)) ==
+        TextToolRun::NoRoom) {
+        m_prompts.ShowMessage(MessageKind::Error, kNoRoomText);
+    }
 }
 
 }  // namespace scribbet

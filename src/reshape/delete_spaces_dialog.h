@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "core/document.h"
+#include "core/prompts.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -14,12 +15,13 @@ class DeleteSpacesDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    DeleteSpacesDialog(Document& document, QWidget* parent);
+    DeleteSpacesDialog(Document& document, Prompts& prompts, QWidget* parent);
 
 private:
     void Delete();
 
     Document& m_document;
+    Prompts& m_prompts;
     QButtonGroup* m_parts = nullptr;  // button ids are SpacePart values
     QPushButton* m_confirm = nullptr;
 };

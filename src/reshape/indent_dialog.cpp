@@ -8,7 +8,8 @@
 
 #include "core/field_number.h"
 #include "reshape/spaces.h"
-#include "platform/long_work.h"
+#include "core/limits.h"
+#include "platform/text_tool_run.h"
 
 namespace scribbet {
 namespace {
@@ -47,21 +48,17 @@ void IndentDialog::Adjust() {
     const std::optional<std::int32_t> indentation = ReadNumberField(*m_indentation, m_prompts);
     if (!indentation) return;
     setWindowTitle(QStringLiteral("段前空格——正在调整..."));
-    const auto run = RunLong(this, "段前空格",
-                             [text = m_document.GetText(), spaces = *indentation](Progress&) {
-                                 return IndentParagraphs(text, spaces);
-                             });
-    if (!run) {
-        setWindowTitle(kTitle);  // cancelled: nothing was changed
+    const TextToolRun run =
+        RunTextTool(this, "段前空格", m_document, std::make_shared<IndentTool>(*indentation));
+    if (run != TextToolRun::Done) {
+        setWindowTitle(kTitle);  // nothing was changed
+        if (run == TextToolRun::Refused) {
+            m_prompts.ShowMessage(MessageKind::Error, "调整后的文本过长，未作更改。");
+        } else if (run == TextToolRun::NoRoom) {
+            m_prompts.ShowMessage(MessageKind::Error, kNoRoomText);
+        }
         return;
     }
-    const std::optional<AnsiText>& indented = *run;
-    if (!indented) {
-        setWindowTitle(kTitle);
-        m_prompts.ShowMessage(MessageKind::Error, "调整后的文本过长，未作更改。");
-        return;
-    }
-    m_document.SetText(*indented);
     setWindowTitle(QStringLiteral("段前空格——调整完毕！"));
 }
 

@@ -8,7 +8,7 @@
 #include "core/field_number.h"
 #include "core/limits.h"
 #include "reshape/line_breaks.h"
-#include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 
 namespace scribbet {
 LineBreakCountDialog::LineBreakCountDialog(Document& document, Prompts& prompts, QWidget* parent)
@@ -46,18 +46,10 @@ void LineBreakCountDialog::ChangeCount() {
     if (!replaced) return;
     const std::optional<std::int32_t> inserted = ReadNumberField(*m_insertedCount, m_prompts);
     if (!inserted) return;
-    const auto run = RunLong(this, "连续换行符数变更",
-                             [text = m_document.GetText(), from = *replaced,
-                              to = *inserted](Progress&) {
-                                 return ChangeLineBreakCount(text, from, to);
-                             });
-    if (!run) return;  // cancelled
-    const std::optional<AnsiText>& changed = *run;
-    if (!changed) {
-        m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
-        return;
-    }
-    m_document.SetText(*changed);
+    const TextToolRun run = RunTextTool(this, "连续换行符数变更", m_document,
+                                        std::make_shared<LineBreakCountTool>(*replaced, *inserted));
+    if (run == TextToolRun::Refused) m_prompts.ShowMessage(MessageKind::Error, kReplacedTooLongText);
+    if (run == TextToolRun::NoRoom) m_prompts.ShowMessage(MessageKind::Error, kNoRoomText);
 }
 
 }  // namespace scribbet

@@ -59,8 +59,12 @@ std::optional<AnsiText> CollapseLineBreaks(std::string_view text) {
     return out;
 }
 
-std::optional<AnsiText> ChangeLineBreakCount(std::string_view text, std::int32_t replacedCount,
-                                             std::int32_t insertedCount) {
+namespace {
+
+// ChangeLineBreakCount of a text that follows `runs` replaced runs, which
+// it counts on.
+std::optional<AnsiText> ChangeCountAfter(std::string_view text, std::int32_t replacedCount,
+                                         std::int32_t insertedCount, Pos& runs) {
     // Trailing line breaks go by bytes, as TextRight sees them.
     while (BreakAt(text, TextLength(text) - 2)) text.remove_suffix(2);
     const Pos sizeOfRun = Pos{replacedCount} * TextLength(kBreak);
@@ -72,10 +76,30 @@ std::optional<AnsiText> ChangeLineBreakCount(std::string_view text, std::int32_t
     if (insertedCount > replacedCount) {
         const Pos count = CountOccurrences(text, sought);
         if (count == 0) return AnsiText(text);
+        runs += count;
         const Pos growthPerRun = (Pos{insertedCount} - replacedCount) * TextLength(kBreak);
-        if (growthPerRun > kMaxGrowth / count) return std::nullopt;
+        if (growthPerRun > kMaxGrowth / runs) return std::nullopt;
     }
     return ReplaceText(text, sought, LineBreaks(insertedCount), true);
+}
+
+}  // namespace
+
+std::optional<AnsiText> ChangeLineBreakCount(std::string_view text, std::int32_t replacedCount,
+                                             std::int32_t insertedCount) {
+    Pos runs = 0;
+    return ChangeCountAfter(text, replacedCount, insertedCount, runs);
+}
+
+std::optional<AnsiText> LineBreakCountTool::Change(std::string_view part) {
+    return ChangeCountAfter(part, m_replacedCount, m_insertedCount, m_runs);
+}
+
+std::optional<AnsiText> CollapseLineBreaksTool::Change(std::string_view part) {
+    std::optional<AnsiText> collapsed = CollapseLineBreaks(part);
+    if (!collapsed) return AnsiText(part);
+    m_collapsed = true;
+    return collapsed;
 }
 
 AnsiText MergeParagraphs(std::string_view text) {

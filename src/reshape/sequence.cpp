@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "reshape/split_text.h"
+
 namespace scribbet {
 namespace {
 
@@ -66,24 +68,33 @@ private:
 
 enum class Place { Start, End };
 
+// The affixes of paragraphs done + 1 .. done + count of `text`, which
+// follows `done` paragraphs and `written` bytes of result: both are counted
+// on. Nothing when the result so far would pass `limit`.
 std::optional<AnsiText> InsertAffix(std::string_view text, const Affix& affix, Place place,
-                                    Pos limit) {
-    const TextList paragraphs = SplitText(text, kLineBreak);
-    const Pos count = static_cast<Pos>(paragraphs.size());
+                                    Pos limit, Pos& done, Pos& written) {
+    // Walked twice rather than listed: a list of the paragraphs would be
+    // another copy of the text.
+    Pos count = 0;
+    Pos bytes = 0;
+    ForEachPiece(text, kLineBreak, [&](std::string_view paragraph) {
+        ++count;
+        bytes += static_cast<Pos>(paragraph.size());
+    });
     const AffixMaker maker(affix);
-    Pos bytes = maker.Bytes(count) + count * static_cast<Pos>(kLineBreak.size());
-    for (const AnsiText& paragraph : paragraphs) bytes += static_cast<Pos>(paragraph.size());
-    if (bytes > limit) return std::nullopt;
+    bytes += maker.Bytes(done + count) - maker.Bytes(done) + count * static_cast<Pos>(kLineBreak.size());
+    if (bytes > limit - written) return std::nullopt;
 
     AnsiText out;
     out.reserve(static_cast<std::size_t>(bytes));
-    for (Pos i = 1; i <= count; ++i) {
-        const AnsiText& paragraph = paragraphs[static_cast<std::size_t>(i - 1)];
-        if (place == Place::Start) maker.Append(out, i);
+    ForEachPiece(text, kLineBreak, [&](std::string_view paragraph) {
+        ++done;
+        if (place == Place::Start) maker.Append(out, done);
         out.append(paragraph);
-        if (place == Place::End) maker.Append(out, i);
+        if (place == Place::End) maker.Append(out, done);
         out.append(kLineBreak);
-    }
+    });
+    written += bytes;
     return out;
 }
 
@@ -120,12 +131,20 @@ std::optional<AnsiText> NumberedLines(const Affix& affix, std::string_view lineC
 
 std::optional<AnsiText> InsertAtParagraphStart(std::string_view text, const Affix& affix,
                                                Pos limit) {
-    return InsertAffix(text, affix, Place::Start, limit);
+    Pos done = 0;
+    Pos written = 0;
+    return InsertAffix(text, affix, Place::Start, limit, done, written);
 }
 
 std::optional<AnsiText> InsertAtParagraphEnd(std::string_view text, const Affix& affix,
                                              Pos limit) {
-    return InsertAffix(text, affix, Place::End, limit);
+    Pos done = 0;
+    Pos written = 0;
+    return InsertAffix(text, affix, Place::End, limit, done, written);
+}
+
+std::optional<AnsiText> AffixTool::Change(std::string_view part) {
+    return InsertAffix(part, m_affix, m_atStart ? Place::Start : Place::End, m_limit, m_done, m_written);
 }
 
 }  // namespace scribbet

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/limits.h"
+#include "core/piece_edit.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -46,5 +48,25 @@ struct Affix {
 [[nodiscard]] std::optional<AnsiText> InsertAtParagraphEnd(std::string_view text,
                                                            const Affix& affix,
                                                            Pos limit = kMaxResultBytes);
+
+// InsertAtParagraphStart (or End) as a tool of the whole text, in parts of
+// whole paragraphs. The paragraphs and the result's bytes are counted over
+// the parts, so the numbers run on and the limit holds for the whole result.
+class AffixTool final : public PieceTool {
+public:
+    AffixTool(Affix affix, bool atStart, Pos limit = kMaxResultBytes)
+        : m_affix(std::move(affix)), m_atStart(atStart), m_limit(limit) {}
+    [[nodiscard]] std::size_t CutAfter(std::string_view text, std::size_t fresh) const override {
+        return CutAfterParagraph(text, fresh);
+    }
+    [[nodiscard]] std::optional<AnsiText> Change(std::string_view part) override;
+
+private:
+    Affix m_affix;
+    bool m_atStart;
+    Pos m_limit;
+    Pos m_done = 0;     // paragraphs so far
+    Pos m_written = 0;  // bytes of result so far
+};
 
 }  // namespace scribbet

@@ -12,6 +12,7 @@
 #include "core/field_number.h"
 #include "core/limits.h"
 #include "platform/long_work.h"
+#include "platform/text_tool_run.h"
 
 namespace scribbet {
 namespace {
@@ -128,18 +129,10 @@ void SequenceDialog::Run() {
         return;
     }
     const bool atStart = *mode == SequenceMode::ParagraphStart;
-    const auto inserted = RunLong(this, atStart ? "段前插入文本" : "段尾插入文本",
-                                  [text = m_document.GetText(), affix, atStart](Progress&) {
-                                      return atStart ? InsertAtParagraphStart(text, affix)
-                                                     : InsertAtParagraphEnd(text, affix);
-                                  });
-    if (!inserted) return;  // cancelled
-    const std::optional<AnsiText>& result = *inserted;
-    if (!result) {
-        m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
-        return;
-    }
-    m_document.SetText(*result);
+    const TextToolRun run = RunTextTool(this, atStart ? "段前插入文本" : "段尾插入文本", m_document,
+                                        std::make_shared<AffixTool>(affix, atStart));
+    if (run == TextToolRun::Refused) m_prompts.ShowMessage(MessageKind::Error, kResultTooLongText);
+    if (run == TextToolRun::NoRoom) m_prompts.ShowMessage(MessageKind::Error, kNoRoomText);
 }
 
 }  // namespace scribbet

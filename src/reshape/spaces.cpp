@@ -38,6 +38,15 @@ std::optional<AnsiText> IndentParagraphs(std::string_view text, std::int32_t ind
     return EachParagraph(text, paragraphs, SpaceText(indentation), TrimStart);
 }
 
+std::optional<AnsiText> IndentTool::Change(std::string_view part) {
+    if (m_indentation <= 0) return EachParagraph(part, 0, {}, TrimStart);
+    const Pos paragraphs = CountParagraphs(part);
+    m_paragraphs += paragraphs;
+    if (m_paragraphs > 0 && m_indentation > kMaxGrowth / m_paragraphs) return std::nullopt;
+    if (paragraphs == 0) return AnsiText();
+    return EachParagraph(part, paragraphs, SpaceText(m_indentation), TrimStart);
+}
+
 AnsiText DeleteSpaces(std::string_view text, SpacePart part) {
     Trim trim = TrimBoth;
     switch (part) {

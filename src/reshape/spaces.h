@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/piece_edit.h"
 #include "core/text_ops.h"
 
 namespace scribbet {
@@ -26,5 +27,38 @@ enum class SpacePart {
 // The spaces of `part` deleted. Per paragraph, every paragraph ends with a
 // line break afterwards; Everywhere adds none.
 [[nodiscard]] AnsiText DeleteSpaces(std::string_view text, SpacePart part);
+
+// IndentParagraphs as a tool of the whole text, in parts of whole
+// paragraphs. The paragraphs are counted over the parts, so a text whose
+// spaces would pass the limit is refused at the part where they do.
+class IndentTool final : public PieceTool {
+public:
+    explicit IndentTool(std::int32_t indentation) : m_indentation(indentation) {}
+    [[nodiscard]] std::size_t CutAfter(std::string_view text, std::size_t fresh) const override {
+        return CutAfterParagraph(text, fresh);
+    }
+    [[nodiscard]] std::optional<AnsiText> Change(std::string_view part) override;
+
+private:
+    std::int32_t m_indentation;
+    Pos m_paragraphs = 0;
+};
+
+// DeleteSpaces as a tool of the whole text: in parts of whole paragraphs,
+// or, for every space, of whole lines.
+class DeleteSpacesTool final : public PieceTool {
+public:
+    explicit DeleteSpacesTool(SpacePart part) : m_part(part) {}
+    [[nodiscard]] std::size_t CutAfter(std::string_view text, std::size_t fresh) const override {
+        return m_part == SpacePart::Everywhere ? PieceTool::CutAfter(text, fresh)
+                                               : CutAfterParagraph(text, fresh);
+    }
+    [[nodiscard]] std::optional<AnsiText> Change(std::string_view part) override {
+        return DeleteSpaces(part, m_part);
+    }
+
+private:
+    SpacePart m_part;
+};
 
 }  // namespace scribbet

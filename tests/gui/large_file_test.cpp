@@ -2,17 +2,24 @@
 // edited, undone and saved with the keys, cancelled in the progress window,
 // refused when memory is short; and find searching the edit area in place.
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "core/code_page.h"
 #include "core/memory_document.h"
 #include "editor_fixture.h"
 #include "platform/long_work.h"
 #include "platform/text_tool_run.h"
+#include "reshape/delete_spaces_dialog.h"
+#include "reshape/indent_dialog.h"
+#include "reshape/line_break_count_dialog.h"
+#include "reshape/sequence_dialog.h"
 
 namespace scribbet {
 namespace {
@@ -390,6 +397,125 @@ TEST_F(LargeToolTest, ReplaceInPiecesFindsEveryMatchWhereverThePiecesEnd) {
         Press(Qt::Key_Z);
         EXPECT_TRUE(edit().GetText() == original) << c.sought;
     }
+}
+
+// A GBK file of `paragraphs` paragraphs written by python: the Chinese lines
+// of the installed Chinese manual pages, with ASCII and full-width spaces at
+// both ends, runs of one to four line breaks after them and now and then a
+// lone LF.
+void WriteManualParagraphs(const QString& script, const QString& path, int paragraphs) {
+    std::ofstream(script.toStdString()) << R"(import glob, gzip, random, re, sys
+random.seed(11)
+lines = []
+for name in sorted(glob.glob('/usr/share/man/zh_CN/man*/*.gz')):
+    for line in gzip.open(name).read().decode('utf-8', 'ignore').splitlines():
+        line = line.strip()
+        if line.startswith('.') or not re.search('[\u4e00-\u9fff]', line):
+            continue
+        try:
+            line.encode('gbk')
+        except UnicodeEncodeError:
+            continue
+        lines.append(line)
+if len(lines) < 100:
+    sys.exit('too few Chinese lines: %d' % len(lines))
+pads = ['', '', ' ', '  ', '\u3000', ' \u3000 ']
+text = []
+for _ in range(int(sys.argv[2])):
+    text.append(random.choice(pads) + random.choice(lines) + random.choice(pads))
+    if random.random() < 0.05:
+        text.append('\n' + random.choice(lines))
+    text.append('\r\n' * random.choice([1, 1, 1, 2, 3, 4]))
+open(sys.argv[1], 'wb').write(''.join(text).encode('gbk'))
+)";
+    const std::string command =
+        "python3 '" + script.toStdString() + "' '" + path.toStdString() + "' " + std::to_string(paragraphs);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The line and paragraph tools through their menu items and windows: in parts
+// of whole paragraphs, or cut before runs of line breaks, wherever the pieces
+// read end, they give the whole text's result, undone in one step.
+TEST_F(LargeToolTest, LineAndParagraphToolsInPiecesGiveTheWholeTextResult) {
+    WriteManualParagraphs(Path("make.py"), Path("big.txt"), 500);
+    // Fills the fields of the open tool window W, clicks `button` and closes it.
+    const auto inWindow = [this](auto* window, std::vector<std::pair<const char*, const char*>> fields,
+                                 const char* button) {
+        ASSERT_NE(window, nullptr);
+        for (const auto& [name, value] : fields) {
+            if (auto* choice = window->template findChild<QRadioButton*>(QString::fromLatin1(name))) {
+                QTest::mouseClick(choice, Qt::LeftButton);
+                ASSERT_TRUE(choice->isChecked()) << name;
+            } else {
+                Retype(window->template findChild<QLineEdit*>(QString::fromLatin1(name)), QString::fromLatin1(value));
+            }
+        }
+        auto* confirm = window->template findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(confirm, nullptr);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        window->close();
+    };
+    const auto deleteSpaces = [this, inWindow](const char* choice) {
+        return [this, inWindow, choice] {
+            Trigger("spaces.delete");
+            inWindow(Open<DeleteSpacesDialog>(), {{choice, ""}}, "confirm");
+        };
+    };
+    const auto indent = [this, inWindow](const char* spaces) {
+        return [this, inWindow, spaces] {
+            Trigger("spaces.indent");
+            inWindow(Open<IndentDialog>(), {{"indentation", spaces}}, "adjust");
+        };
+    };
+    const auto changeCount = [this, inWindow](const char* replaced, const char* inserted) {
+        return [this, inWindow, replaced, inserted] {
+            Trigger("lineBreaks.count");
+            inWindow(Open<LineBreakCountDialog>(), {{"replacedCount", replaced}, {"insertedCount", inserted}},
+                     "confirm");
+        };
+    };
+    const auto affix = [this, inWindow](const char* command, const char* start) {
+        return [this, inWindow, command, start] {
+            Trigger(command);
+            inWindow(Open<SequenceDialog>(), {{"leftText", "("}, {"startNumber", start}, {"rightText", ") "}},
+                     "action");
+        };
+    };
+    const std::pair<const char*, std::function<void()>> tools[] = {
+        {"多换行符变单换行符", [this] { Trigger("lineBreaks.collapse"); }},
+        {"合为一段", [this] { Trigger("paragraphs.merge"); }},
+        {"删除空格 段首", deleteSpaces("paragraphStart")},
+        {"删除空格 段尾", deleteSpaces("paragraphEnd")},
+        {"删除空格 段首尾", deleteSpaces("bothEnds")},
+        {"删除空格 全部", deleteSpaces("everywhere")},
+        {"段前空格 4", indent("4")},
+        {"段前空格 0", indent("0")},
+        {"连续换行符数变更 3 2", changeCount("3", "2")},
+        {"连续换行符数变更 1 3", changeCount("1", "3")},
+        {"连续换行符数变更 2 0", changeCount("2", "0")},
+        {"段前插入文本", affix("paragraphs.prefix", "1")},
+        {"段尾插入文本", affix("paragraphs.suffix", "-5")},
+    };
+    for (const auto& [name, run] : tools) {
+        MakeLarge(false);
+        Reopen("big.txt");
+        const AnsiText original = edit().GetText();
+        run();
+        const AnsiText whole = edit().GetText();
+        ASSERT_TRUE(whole != original) << name;
+        // Pieces of 1 to 7 bytes end inside characters, between CR and LF,
+        // inside runs of line breaks and of spaces.
+        for (const Pos readPiece : {1, 2, 3, 5, 7, 4099}) {
+            MakeLarge(true, readPiece);
+            Reopen("big.txt");
+            run();
+            EXPECT_TRUE(edit().GetText() == whole) << name << " in pieces of " << readPiece << Where(edit().GetText(), whole);
+            EXPECT_TRUE(edit().IsModified()) << name;
+            Press(Qt::Key_Z);
+            EXPECT_TRUE(edit().GetText() == original) << name << " undone";
+        }
+    }
+    for (const auto& message : prompts.messages) EXPECT_NE(message.kind, MessageKind::Error) << message.text;
 }
 
 // The status bar counts the new text after a large tool and the old one
