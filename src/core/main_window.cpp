@@ -527,17 +527,20 @@ void MainWindow::ShowPosition() {
     m_positionStatus->setText(text);
 }
 
+std::string_view MainWindow::ShownBytes() const {
+    const auto* data = reinterpret_cast<const char*>(
+        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto length = static_cast<std::size_t>(
+        m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    return std::string_view(data ? data : "", data ? length : 0);
+}
+
 void MainWindow::ShowCounts() {
     DocumentCounts counts;
     if (const DocumentCounts* loaded = LoadedCountsHeld()) {
         counts = *loaded;
     } else {
-        // Counted in the edit area's own bytes, which spares a copy of the text.
-        const auto* data = reinterpret_cast<const char*>(
-            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        const auto length = static_cast<std::size_t>(
-            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-        counts = CountDocument(std::string_view(data ? data : "", data ? length : 0));
+        counts = CountDocument(ShownBytes());
     }
     m_countsStatus->setText(QString::fromUtf8(kCountsText)
                                 .arg(counts.hanzi)
@@ -560,13 +563,8 @@ void MainWindow::ShowLineEnds() {
             ends = LineEnds::Cr;
         }
     } else {
-        // The edit area's own bytes: its line ends are the document's, and
-        // reading them in place spares a copy of the whole text.
-        const auto* data = reinterpret_cast<const char*>(
-            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        const auto length = static_cast<std::size_t>(
-            m_editArea->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-        ends = DetectLineEnds(std::string_view(data ? data : "", data ? length : 0));
+        // The edit area's line ends are the document's.
+        ends = DetectLineEnds(ShownBytes());
     }
     const char* name = LineEndsName(ends);
     if (ends == LineEnds::None) name = kNoLineEnds;

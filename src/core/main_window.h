@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QLabel>
 #include <QMainWindow>
@@ -118,6 +119,8 @@ private:
     // The counts of a load while they still hold: the loaded text is still
     // the edit area's, unchanged. Else null, and they are forgotten.
     const DocumentCounts* LoadedCountsHeld();
+    // The edit area's own bytes, read in place: no copy of the whole text.
+    [[nodiscard]] std::string_view ShownBytes() const;
     // The window's place, size, maximised state and word wrap of the last
     // run, kept beside the recent files.
     void RestoreWindowState();
